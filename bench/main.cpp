@@ -1,0 +1,107 @@
+// Runs the benchmarks and prints each ratio to its baseline.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "common/platform.h"
+#include "support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RatioSpec {
+  std::string name, baseline;
+  double target;
+};
+
+std::vector<RatioSpec>& Ratios() {
+  static std::vector<RatioSpec> ratios;
+  return ratios;
+}
+
+// Remembers each benchmark's real time per iteration next to the console output.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+fs::path driveRoot;
+
+}  // namespace
+
+namespace Bench {
+
+std::string Host(const std::string& path) { return Platform::HostPath(path); }
+
+std::string LastKey(int lines) {
+  char key[32];
+  std::snprintf(key, sizeof key, "Key%04d", lines);
+  return key;
+}
+
+void WriteDatabank(const std::string& path, int lines) {
+  std::ofstream out(Host(path), std::ios::binary | std::ios::trunc);
+  for (int i = 1; i <= lines; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s = value of entry %04d\r\n", LastKey(i).c_str(), i);
+    out << line;
+  }
+}
+
+void Touch(const std::string& path) {
+  const fs::path host = Host(path);
+  std::error_code ec;
+  fs::last_write_time(host, fs::last_write_time(host, ec) + std::chrono::seconds(1), ec);
+}
+
+void Ratio(const std::string& name, const std::string& baseline, double target) {
+  Ratios().push_back({name, baseline, target});
+}
+
+}  // namespace Bench
+
+int main(int argc, char** argv) {
+  driveRoot = fs::temp_directory_path() /
+              ("zav-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::create_directories(driveRoot / "Prog");
+  Platform::SetEnv("ZAV_DRIVE_C", driveRoot.string());
+  for (const char* name : {"ZAV", "TEMP", "TMP"}) Platform::SetEnv(name, "");
+  Platform::Testing::SetExecutablePath("C:\\Prog\\bench.exe");
+
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nRatios (real time per iteration):\n");
+  for (const auto& r : Ratios()) {
+    const auto a = reporter.times.find(r.name);
+    const auto b = reporter.times.find(r.baseline);
+    if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
+    const double ratio = a->second / b->second;
+    if (r.target > 0) {
+      std::printf("  %-28s / %-26s = %6.2f  (target %.1f or less: %s)\n", r.name.c_str(),
+                  r.baseline.c_str(), ratio, r.target, ratio <= r.target ? "met" : "MISSED");
+    } else {
+      std::printf("  %-28s / %-26s = %6.2f\n", r.name.c_str(), r.baseline.c_str(), ratio);
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(driveRoot, ec);
+  return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// Shared by the benchmarks: a private drive C:, the program at C:\Prog\bench.exe, and the
+// ratios printed after the run.
+namespace Bench {
+
+// The host path of a file named in Windows form on the benchmark's drive C:.
+std::string Host(const std::string& path);
+
+// Writes a databank of `lines` entry lines "KeyNNNN = value ..." (about 30 bytes each).
+void WriteDatabank(const std::string& path, int lines);
+std::string LastKey(int lines);
+
+// Moves the file's modification time on by one second at each call, so that a cached stamp
+// no longer matches.
+void Touch(const std::string& path);
+
+// Prints name / baseline after the run; a target of 0 means "no target, for comparison".
+void Ratio(const std::string& name, const std::string& baseline, double target);
+
+}  // namespace Bench

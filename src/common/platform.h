@@ -1,0 +1,162 @@
+#pragma once
+
+// The one layer that touches the operating system. Everything above it speaks Windows:
+// drive letters, "\" separators, case-insensitive names. On POSIX the layer maps drives to
+// host folders (ZAV_DRIVE_<LETTER>, C: to ~/.local/share/zav/drive_c, Z: to /); on Windows it
+// calls the ANSI Win32 API, remapping a drive only when ZAV_DRIVE_<LETTER> asks for it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// ---- Files ---------------------------------------------------------------------------------
+
+// What one look at a file tells: whether it is a normal file (folders, devices, hidden and
+// system files count as missing), its length and its modification time.
+struct FileInfo {
+  bool exists = false;
+  int64_t length = 0;
+  int64_t modified = 0;  // seconds since 1970-01-01 UTC
+};
+
+// One look at the file: an exact-name test first, a case-insensitive search only on a miss.
+FileInfo Stat(const std::string& path);
+
+// The file's name as the directory lists it (a directory search for normal files); empty when
+// there is no such file. Relative names are looked for in the current folder.
+std::string StoredName(const std::string& path);
+
+bool RenameFile(const std::string& from, const std::string& to);
+bool DeleteFile(const std::string& path);
+
+// The host's general date-and-time form of a moment: on POSIX "yyyy-mm-dd hh:mm:ss", on
+// Windows the user's short date and long time. Local time.
+std::string GeneralDateTime(int64_t secondsSinceEpoch);
+
+// The path of a file on the host, for tools and tests that must look at the real bytes.
+std::string HostPath(const std::string& path);
+
+// An open file. Each open file holds the lowest channel number not in use (counting from 1),
+// released when it closes; the logs quote these numbers. Closed when it goes out of scope.
+class File {
+ public:
+  enum class Mode { Read, Append, CreateNew, ReadWrite };
+
+  File() = default;
+  File(const std::string& path, Mode mode);
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool IsOpen() const { return handle_ != kClosed; }
+  int Channel() const { return channel_; }
+
+  // Sequential read of up to `size` bytes; returns the count, 0 at the end or on failure.
+  int64_t Read(char* buffer, int64_t size);
+  // Writes at the end (Append, CreateNew) or at the current position.
+  bool Write(std::string_view bytes);
+  // Single bytes at a position counted from 0 (ReadWrite).
+  bool ReadByteAt(int64_t position, char& byte);
+  bool WriteByteAt(int64_t position, char byte);
+
+  void Close();
+
+ private:
+  static constexpr intptr_t kClosed = -1;
+  intptr_t handle_ = kClosed;
+  int channel_ = 0;
+};
+
+// Reads a file line by line. A line ends at CR LF, at a lone LF or at a lone CR; the last
+// line needs no ending. Each line comes with the byte offset (from 0) where it starts.
+class LineReader {
+ public:
+  explicit LineReader(File& file) : file_(file) {}
+  // The view stays valid until the next call.
+  bool Next(std::string_view& line, int64_t& offset);
+  bool Next(std::string& line, int64_t& offset) {
+    std::string_view view;
+    if (!Next(view, offset)) return false;
+    line.assign(view);
+    return true;
+  }
+  bool Next(std::string& line) {
+    int64_t offset;
+    return Next(line, offset);
+  }
+
+ private:
+  bool Fill();
+  File& file_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  int64_t bufferStart_ = 0;
+  bool eof_ = false;
+  bool pendingCr_ = false;  // the previous chunk ended in CR: swallow a leading LF
+};
+
+// Convenience: append bytes to a file (creating it), or write a new file; true on success.
+bool AppendToFile(const std::string& path, std::string_view bytes);
+
+// ---- Process and environment ---------------------------------------------------------------
+
+// An environment variable, empty when missing; an absolute host path comes in Windows form.
+std::string GetEnv(const std::string& name);
+void SetEnv(const std::string& name, const std::string& value);  // empty value removes it
+
+// The folder that holds the running program (no trailing "\") and its executable's path.
+std::string ProgramFolder();
+std::string ExecutablePath();
+
+// Starts a program from a command-line text, detached, never through a shell. The window
+// style asks for a window form (6: minimised, no activation) where the host has windows.
+bool StartProgram(const std::string& commandLine, int32_t windowStyle);
+
+// ---- Clock ---------------------------------------------------------------------------------
+
+struct LocalTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+LocalTime Now();
+// Seconds since local midnight as a 32-bit float, the system's "timer".
+float Timer();
+
+// ---- Random numbers -------------------------------------------------------------------------
+
+void Randomize(double seed);
+double Random();  // uniform in [0, 1)
+
+// ---- Hooks the window installs --------------------------------------------------------------
+
+using MessageBoxHook = std::function<void(const std::string& title, const std::string& text)>;
+using PendingEventsHook = std::function<void()>;
+
+// A modal message box with the exclamation icon and one OK button. Headless: stderr.
+void ShowMessage(const std::string& title, const std::string& text);
+// Processes the window's pending events once. Headless: nothing.
+void ProcessPendingEvents();
+// Gives the processor away for a moment inside a polling wait.
+void Yield(int milliseconds);
+
+void SetMessageBoxHook(MessageBoxHook hook);
+void SetPendingEventsHook(PendingEventsHook hook);
+
+// ---- For tests ------------------------------------------------------------------------------
+
+namespace Testing {
+// Replaces the clock: from now on Now() and Timer() read this fake, which moves forward by
+// `stepSeconds` at every read of Timer() (so polling waits end at once).
+void UseFakeClock(const LocalTime& start, double fractionOfSecond = 0, double stepSeconds = 0);
+void AdvanceFakeClock(double seconds);
+void UseRealClock();
+// Pretends the running program is this executable (Windows form), e.g. C:\Prog\wrenview.exe.
+void SetExecutablePath(const std::string& path);
+}  // namespace Testing
+
+}  // namespace Platform

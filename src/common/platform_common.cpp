@@ -1,0 +1,268 @@
+// The host-independent half of the platform layer: channels, the clock and its test fake,
+// random numbers, the window hooks and line reading.
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "common/platform.h"
+#include "common/platform_host.h"
+
+namespace Platform {
+
+namespace {
+
+struct FakeClock {
+  std::chrono::sys_days day;
+  double seconds = 0;  // since midnight, with fraction
+  double step = 0;
+};
+
+struct CommonState {
+  std::vector<bool> channels = std::vector<bool>(1, true);  // channel 0 is never handed out
+  std::optional<FakeClock> fake;
+  std::mt19937_64 random{0};
+  MessageBoxHook messageBox;
+  PendingEventsHook pendingEvents;
+  std::string executableOverride;
+};
+
+CommonState& State() {
+  static CommonState state;
+  return state;
+}
+
+int AcquireChannel() {
+  auto& used = State().channels;
+  for (size_t i = 1; i < used.size(); ++i) {
+    if (!used[i]) {
+      used[i] = true;
+      return static_cast<int>(i);
+    }
+  }
+  used.push_back(true);
+  return static_cast<int>(used.size() - 1);
+}
+
+void ReleaseChannel(int channel) {
+  auto& used = State().channels;
+  if (channel > 0 && static_cast<size_t>(channel) < used.size()) used[channel] = false;
+}
+
+void NormaliseFake(FakeClock& fake) {
+  while (fake.seconds >= 86400) {
+    fake.seconds -= 86400;
+    fake.day += std::chrono::days(1);
+  }
+  while (fake.seconds < 0) {
+    fake.seconds += 86400;
+    fake.day -= std::chrono::days(1);
+  }
+}
+
+}  // namespace
+
+// ---- File ----------------------------------------------------------------------------------
+
+File::File(const std::string& path, Mode mode) {
+  handle_ = Host::Open(path, mode);
+  if (handle_ != kClosed) channel_ = AcquireChannel();
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : handle_(other.handle_), channel_(other.channel_) {
+  other.handle_ = kClosed;
+  other.channel_ = 0;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = other.handle_;
+    channel_ = other.channel_;
+    other.handle_ = kClosed;
+    other.channel_ = 0;
+  }
+  return *this;
+}
+
+int64_t File::Read(char* buffer, int64_t size) {
+  return IsOpen() ? Host::Read(handle_, buffer, size) : 0;
+}
+
+bool File::Write(std::string_view bytes) { return IsOpen() && Host::Write(handle_, bytes); }
+
+bool File::ReadByteAt(int64_t position, char& byte) {
+  return IsOpen() && Host::ReadAt(handle_, position, byte);
+}
+
+bool File::WriteByteAt(int64_t position, char byte) {
+  return IsOpen() && Host::WriteAt(handle_, position, byte);
+}
+
+void File::Close() {
+  if (handle_ == kClosed) return;
+  Host::Close(handle_);
+  ReleaseChannel(channel_);
+  handle_ = kClosed;
+  channel_ = 0;
+}
+
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+  File file(path, File::Mode::Append);
+  return file.Write(bytes);
+}
+
+// ---- LineReader ----------------------------------------------------------------------------
+
+bool LineReader::Fill() {
+  if (eof_) return false;
+  constexpr int64_t kChunk = 64 * 1024;
+  if (pos_ > 0) {
+    bufferStart_ += static_cast<int64_t>(pos_);
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+  }
+  const size_t old = buffer_.size();
+  buffer_.resize(old + kChunk);
+  const int64_t got = file_.Read(buffer_.data() + old, kChunk);
+  buffer_.resize(old + static_cast<size_t>(got > 0 ? got : 0));
+  if (got <= 0) eof_ = true;
+  return got > 0;
+}
+
+bool LineReader::Next(std::string_view& line, int64_t& offset) {
+  for (;;) {
+    if (pendingCr_) {
+      // A CR ended the previous line; a LF right after it belongs to the same line end.
+      if (pos_ >= buffer_.size() && !Fill()) {
+        pendingCr_ = false;
+        return false;
+      }
+      if (buffer_[pos_] == '\n') ++pos_;
+      pendingCr_ = false;
+    }
+    size_t end = pos_;
+    while (end < buffer_.size() && buffer_[end] != '\r' && buffer_[end] != '\n') ++end;
+    if (end < buffer_.size()) {
+      offset = bufferStart_ + static_cast<int64_t>(pos_);
+      line = std::string_view(buffer_).substr(pos_, end - pos_);
+      if (buffer_[end] == '\r') {
+        pos_ = end + 1;
+        pendingCr_ = true;
+      } else {
+        pos_ = end + 1;
+      }
+      return true;
+    }
+    if (!Fill()) {
+      if (pos_ >= buffer_.size()) return false;
+      offset = bufferStart_ + static_cast<int64_t>(pos_);
+      line = std::string_view(buffer_).substr(pos_);
+      pos_ = buffer_.size();
+      return true;
+    }
+  }
+}
+
+// ---- Clock ---------------------------------------------------------------------------------
+
+LocalTime Now() {
+  auto& fake = State().fake;
+  if (!fake) return Host::Now();
+  const std::chrono::year_month_day ymd{fake->day};
+  const auto whole = static_cast<int>(std::floor(fake->seconds));
+  LocalTime t;
+  t.year = static_cast<int>(ymd.year());
+  t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  t.hour = whole / 3600;
+  t.minute = whole / 60 % 60;
+  t.second = whole % 60;
+  return t;
+}
+
+float Timer() {
+  auto& fake = State().fake;
+  if (!fake) return static_cast<float>(Host::SecondsSinceMidnight());
+  const auto value = static_cast<float>(fake->seconds);
+  fake->seconds += fake->step;
+  NormaliseFake(*fake);
+  return value;
+}
+
+// ---- Random ----------------------------------------------------------------------------------
+
+void Randomize(double seed) {
+  State().random.seed(static_cast<uint64_t>(seed * 1000003.0));
+}
+
+double Random() {
+  return std::uniform_real_distribution<double>(0.0, 1.0)(State().random);
+}
+
+// ---- Hooks -----------------------------------------------------------------------------------
+
+void ShowMessage(const std::string& title, const std::string& text) {
+  if (State().messageBox) {
+    State().messageBox(title, text);
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+void ProcessPendingEvents() {
+  if (State().pendingEvents) State().pendingEvents();
+}
+
+void Yield(int milliseconds) { Host::Sleep(milliseconds); }
+
+void SetMessageBoxHook(MessageBoxHook hook) { State().messageBox = std::move(hook); }
+void SetPendingEventsHook(PendingEventsHook hook) { State().pendingEvents = std::move(hook); }
+
+std::string ExecutablePath() {
+  if (!State().executableOverride.empty()) return State().executableOverride;
+  return Host::ExecutablePath();
+}
+
+std::string ProgramFolder() {
+  const std::string exe = ExecutablePath();
+  const size_t slash = exe.rfind('\\');
+  if (slash == std::string::npos) return exe;
+  // A program in a drive's root keeps its "\" (C:\), as Windows reports it.
+  if (slash == 2 && exe.size() > 1 && exe[1] == ':') return exe.substr(0, 3);
+  return exe.substr(0, slash);
+}
+
+// ---- Testing ---------------------------------------------------------------------------------
+
+namespace Testing {
+
+void UseFakeClock(const LocalTime& start, double fractionOfSecond, double stepSeconds) {
+  FakeClock fake;
+  fake.day = std::chrono::sys_days{std::chrono::year{start.year} /
+                                   std::chrono::month{static_cast<unsigned>(start.month)} /
+                                   std::chrono::day{static_cast<unsigned>(start.day)}};
+  fake.seconds = start.hour * 3600 + start.minute * 60 + start.second + fractionOfSecond;
+  fake.step = stepSeconds;
+  State().fake = fake;
+}
+
+void AdvanceFakeClock(double seconds) {
+  auto& fake = State().fake;
+  if (!fake) return;
+  fake->seconds += seconds;
+  NormaliseFake(*fake);
+}
+
+void UseRealClock() { State().fake.reset(); }
+
+void SetExecutablePath(const std::string& path) { State().executableOverride = path; }
+
+}  // namespace Testing
+
+}  // namespace Platform

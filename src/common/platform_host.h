@@ -1,0 +1,27 @@
+#pragma once
+
+// What each host file (platform_posix.cpp, platform_windows.cpp) provides to the
+// host-independent part of the layer (platform_common.cpp). Not for use above the layer.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/platform.h"
+
+namespace Platform::Host {
+
+LocalTime Now();
+double SecondsSinceMidnight();
+std::string ExecutablePath();
+
+// Raw handles behind Platform::File.
+intptr_t Open(const std::string& path, File::Mode mode);  // -1 on failure
+void Close(intptr_t handle);
+int64_t Read(intptr_t handle, char* buffer, int64_t size);
+bool Write(intptr_t handle, std::string_view bytes);
+bool ReadAt(intptr_t handle, int64_t position, char& byte);
+bool WriteAt(intptr_t handle, int64_t position, char byte);
+void Sleep(int milliseconds);
+
+}  // namespace Platform::Host

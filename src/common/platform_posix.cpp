@@ -1,0 +1,489 @@
+// The platform layer on POSIX hosts: presents the host as a Windows machine, as Wine does.
+// Drive letters map to host folders, "\" and "/" both separate, names match without regard
+// to case (exact name first, a folder scan only on a miss).
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "common/platform.h"
+#include "common/platform_host.h"
+#include "common/text.h"
+
+extern char** environ;
+
+namespace Platform {
+
+namespace {
+
+// ---- Drive mapping -----------------------------------------------------------------------
+
+std::string WithoutTrailingSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void MakeFolders(const std::string& folder) {
+  for (size_t i = 1; i <= folder.size(); ++i) {
+    if (i == folder.size() || folder[i] == '/') mkdir(folder.substr(0, i).c_str(), 0777);
+  }
+}
+
+std::string DefaultDriveC() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.local/share";
+  } else {
+    base = "/tmp";
+  }
+  return WithoutTrailingSlashes(base) + "/zav/drive_c";
+}
+
+// Read at first use, not during static initialisation, so that a process can set the
+// variables before its first file operation.
+const std::map<char, std::string>& Drives() {
+  static const std::map<char, std::string> drives = [] {
+    std::map<char, std::string> d;
+    const std::string prefix = "ZAV_DRIVE_";
+    for (char** e = environ; e && *e; ++e) {
+      const std::string entry = *e;
+      if (entry.size() < prefix.size() + 3 || entry.compare(0, prefix.size(), prefix) != 0 ||
+          entry[prefix.size() + 1] != '=') {
+        continue;
+      }
+      const char letter = Text::UpperChar(entry[prefix.size()]);
+      const std::string folder = entry.substr(prefix.size() + 2);
+      if (letter >= 'A' && letter <= 'Z' && !folder.empty() && folder[0] == '/') {
+        d[letter] = WithoutTrailingSlashes(folder);
+      }
+    }
+    if (!d.count('C')) {
+      d['C'] = DefaultDriveC();
+      MakeFolders(d['C']);
+    }
+    if (!d.count('Z')) d['Z'] = "/";
+    return d;
+  }();
+  return drives;
+}
+
+std::optional<std::string> DriveFolder(char letter) {
+  const auto& drives = Drives();
+  const auto it = drives.find(Text::UpperChar(letter));
+  if (it == drives.end()) return std::nullopt;
+  return it->second;
+}
+
+// A host path in Windows form: under a drive's folder it takes that letter, anything else
+// becomes Z: and the path.
+std::string WindowsForm(const std::string& hostPath) {
+  char bestLetter = 0;
+  size_t bestLength = 0;
+  for (const auto& [letter, folder] : Drives()) {
+    if (folder == "/") continue;
+    const bool inside = hostPath == folder ||
+                        (hostPath.compare(0, folder.size(), folder) == 0 &&
+                         hostPath.size() > folder.size() && hostPath[folder.size()] == '/');
+    if (inside && folder.size() > bestLength) {
+      bestLetter = letter;
+      bestLength = folder.size();
+    }
+  }
+  std::string rest = bestLetter ? hostPath.substr(bestLength) : hostPath;
+  for (char& c : rest) {
+    if (c == '/') c = '\\';
+  }
+  if (rest.empty()) rest = "\\";
+  return std::string(1, bestLetter ? bestLetter : 'Z') + ":" + rest;
+}
+
+std::string CurrentFolder() {
+  std::vector<char> buffer(4096);
+  if (!getcwd(buffer.data(), buffer.size())) return "/";
+  return buffer.data();
+}
+
+// ---- Windows path to host path -----------------------------------------------------------
+
+struct SplitPath {
+  std::string root;  // host folder the components hang from
+  std::vector<std::string> components;
+};
+
+// Windows drops trailing blanks and dots from each name of a path.
+std::string WindowsName(std::string name) {
+  if (name == "." || name == "..") return name;
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  return name;
+}
+
+std::optional<SplitPath> Split(const std::string& path) {
+  std::string p = path;
+  for (char& c : p) {
+    if (c == '/') c = '\\';
+  }
+  SplitPath split;
+  std::string rest;
+  if (p.size() >= 2 && p[1] == ':') {
+    const auto folder = DriveFolder(p[0]);
+    if (!folder) return std::nullopt;
+    split.root = *folder;
+    rest = p.substr(2);
+  } else if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
+    return std::nullopt;  // network names are not mapped
+  } else if (!p.empty() && p[0] == '\\') {
+    const auto folder = DriveFolder(WindowsForm(CurrentFolder())[0]);
+    if (!folder) return std::nullopt;
+    split.root = *folder;
+    rest = p;
+  } else {
+    split.root = CurrentFolder();
+    rest = p;
+  }
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('\\', start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string name = WindowsName(rest.substr(start, end - start));
+    if (name == "..") {
+      if (!split.components.empty()) split.components.pop_back();
+    } else if (!name.empty() && name != ".") {
+      split.components.push_back(name);
+    }
+    start = end + 1;
+  }
+  return split;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case.
+std::optional<std::string> FindNoCase(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* entry = readdir(dir)) {
+    if (Text::EqualNoCase(entry->d_name, name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// The host path spelled exactly as given (no file-system access).
+std::optional<std::string> ExactHost(const SplitPath& split) {
+  std::string exact = split.root;
+  for (const auto& name : split.components) exact = Join(exact, name);
+  return exact;
+}
+
+// Each name matched without regard to case, folder by folder; names that match nothing keep
+// the case given (so a new file is created with it).
+std::string ResolveNoCase(const SplitPath& split) {
+  std::string current = split.root;
+  struct stat st;
+  for (size_t i = 0; i < split.components.size(); ++i) {
+    const std::string& name = split.components[i];
+    const std::string candidate = Join(current, name);
+    if (lstat(candidate.c_str(), &st) == 0) {
+      current = candidate;
+      continue;
+    }
+    const auto match = FindNoCase(current, name);
+    current = Join(current, match ? *match : name);
+  }
+  return current;
+}
+
+bool MissingName() { return errno == ENOENT || errno == ENOTDIR; }
+
+// The host path for a Windows path: the exact spelling when it exists (one lstat), otherwise
+// the case-insensitive match.
+std::optional<std::string> ToHost(const std::string& path) {
+  const auto split = Split(path);
+  if (!split) return std::nullopt;
+  const std::string exact = *ExactHost(*split);
+  struct stat st;
+  if (lstat(exact.c_str(), &st) == 0 || !MissingName()) return exact;
+  return ResolveNoCase(*split);
+}
+
+// stat() of the file a Windows path names: the exact name first, the folder scan on a miss.
+std::optional<std::string> StatHost(const std::string& path, struct stat& st) {
+  const auto split = Split(path);
+  if (!split) return std::nullopt;
+  const std::string exact = *ExactHost(*split);
+  if (stat(exact.c_str(), &st) == 0) return exact;
+  if (!MissingName()) return std::nullopt;
+  std::string resolved = ResolveNoCase(*split);
+  if (stat(resolved.c_str(), &st) != 0) return std::nullopt;
+  return resolved;
+}
+
+bool IsNormalFile(const std::string& hostPath, struct stat& st) {
+  return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+// ---- Files -------------------------------------------------------------------------------
+
+FileInfo Stat(const std::string& path) {
+  FileInfo info;
+  struct stat st;
+  if (!StatHost(path, st) || !S_ISREG(st.st_mode)) return info;
+  info.exists = true;
+  info.length = st.st_size;
+  info.modified = st.st_mtime;
+  return info;
+}
+
+std::string StoredName(const std::string& path) {
+  const auto host = ToHost(path);
+  struct stat st;
+  if (!host || !IsNormalFile(*host, st)) return {};
+  return host->substr(host->rfind('/') + 1);
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  const auto source = ToHost(from);
+  const auto target = ToHost(to);
+  struct stat st;
+  if (!source || !target || !IsNormalFile(*source, st)) return false;
+  // Like Windows, never replace an existing file.
+  if (lstat(target->c_str(), &st) == 0) return false;
+  return rename(source->c_str(), target->c_str()) == 0;
+}
+
+bool DeleteFile(const std::string& path) {
+  const auto host = ToHost(path);
+  struct stat st;
+  if (!host || !IsNormalFile(*host, st)) return false;
+  return unlink(host->c_str()) == 0;
+}
+
+std::string GeneralDateTime(int64_t secondsSinceEpoch) {
+  // Stamps are taken far more often than the second changes: remember the last one.
+  static int64_t lastSeconds = -1;
+  static std::string lastText;
+  if (secondsSinceEpoch == lastSeconds) return lastText;
+  const time_t t = static_cast<time_t>(secondsSinceEpoch);
+  struct tm tm;
+  if (!localtime_r(&t, &tm)) return {};
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  lastSeconds = secondsSinceEpoch;
+  lastText = buffer;
+  return lastText;
+}
+
+std::string HostPath(const std::string& path) { return ToHost(path).value_or(std::string()); }
+
+// ---- Environment and programs --------------------------------------------------------------
+
+std::string GetEnv(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value) return {};
+  std::string text = value;
+  if (!text.empty() && text[0] == '/') return WindowsForm(WithoutTrailingSlashes(text));
+  return text;
+}
+
+void SetEnv(const std::string& name, const std::string& value) {
+  if (value.empty()) {
+    unsetenv(name.c_str());
+  } else {
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+namespace {
+
+// Splits a command line into words; double quotes group words with blanks.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  bool inWord = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word.push_back(c);
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::optional<std::string> ProgramFile(const std::string& program) {
+  struct stat st;
+  const auto host = ToHost(program);
+  if (host && IsNormalFile(*host, st)) return host;
+  if (Text::EndsWith(Text::Upper(program), ".EXE")) {
+    const auto bare = ToHost(program.substr(0, program.size() - 4));
+    if (bare && IsNormalFile(*bare, st)) return bare;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
+  const std::string line = Text::Trim(commandLine);
+  if (line.empty()) return false;
+  // A path with blanks may stand unquoted: try the whole text as the program first.
+  std::vector<std::string> args;
+  auto file = ProgramFile(line);
+  if (file) {
+    args.push_back(line);
+  } else {
+    args = Words(line);
+    if (args.empty()) return false;
+    file = ProgramFile(args[0]);
+    if (!file) return false;
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, file->c_str(), nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return false;
+  // Detached: nobody waits for the program, but its exit status is collected.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+namespace Host {
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(4096);
+  const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (n <= 0) return {};
+  return WindowsForm(std::string(buffer.data(), static_cast<size_t>(n)));
+}
+
+// ---- Clock -------------------------------------------------------------------------------
+
+LocalTime Now() {
+  const time_t t = time(nullptr);
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+double SecondsSinceMidnight() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm tm {};
+  localtime_r(&ts.tv_sec, &tm);
+  return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + ts.tv_nsec / 1e9;
+}
+
+void Sleep(int milliseconds) {
+  struct timespec ts {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  nanosleep(&ts, nullptr);
+}
+
+// ---- Raw files -----------------------------------------------------------------------------
+
+namespace {
+
+// open() that refuses anything but a normal file. O_NONBLOCK keeps a pipe from blocking the
+// open; it means nothing for normal files.
+int OpenNormal(const std::string& host, int flags) {
+  const int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  if (flags & O_CREAT) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+intptr_t Open(const std::string& path, File::Mode mode) {
+  const auto split = Split(path);
+  if (!split) return -1;
+  int flags = 0;
+  bool creates = false;
+  switch (mode) {
+    case File::Mode::Read: flags = O_RDONLY; break;
+    case File::Mode::Append: flags = O_WRONLY | O_APPEND; creates = true; break;
+    case File::Mode::CreateNew: flags = O_WRONLY | O_TRUNC; creates = true; break;
+    case File::Mode::ReadWrite: flags = O_RDWR; break;
+  }
+  // The exact name first; only when it is missing is the name looked for without regard to
+  // case, and a file is created under the name found or given.
+  int fd = OpenNormal(*ExactHost(*split), flags);
+  if (fd < 0 && MissingName()) {
+    fd = OpenNormal(ResolveNoCase(*split), flags | (creates ? O_CREAT : 0));
+  }
+  return fd;
+}
+
+void Close(intptr_t handle) { close(static_cast<int>(handle)); }
+
+int64_t Read(intptr_t handle, char* buffer, int64_t size) {
+  ssize_t n;
+  do {
+    n = read(static_cast<int>(handle), buffer, static_cast<size_t>(size));
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? 0 : n;
+}
+
+bool Write(intptr_t handle, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(static_cast<int>(handle), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAt(intptr_t handle, int64_t position, char& byte) {
+  return pread(static_cast<int>(handle), &byte, 1, position) == 1;
+}
+
+bool WriteAt(intptr_t handle, int64_t position, char byte) {
+  return pwrite(static_cast<int>(handle), &byte, 1, position) == 1;
+}
+
+}  // namespace Host
+
+}  // namespace Platform

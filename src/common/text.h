@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Text helpers shared by every module. Texts hold bytes, one byte per character in the
+// Windows-1252 code page.
+namespace Text {
+
+// Removes leading and trailing space characters (not tabs).
+std::string_view TrimView(std::string_view text);
+std::string Trim(std::string_view text);
+
+// Upper-cases byte-wise over Windows-1252, independent of the C locale.
+char UpperChar(char c);
+std::string Upper(std::string_view text);
+
+// Equality and containment without regard to case (both sides upper-cased).
+bool EqualNoCase(std::string_view a, std::string_view b);
+bool ContainsNoCase(std::string_view text, std::string_view part);
+
+// Equality of the trimmed, upper-cased texts: the rule by which databank keys match.
+bool SameKey(std::string_view a, std::string_view b);
+
+// Reads a number from the start of a text, skipping blanks, tabs and line feeds wherever they
+// stand; "&H" and "&O" introduce hexadecimal and octal whole numbers. No number reads as 0.
+double LeadingNumber(std::string_view text);
+
+// Rounds to the nearest whole number, a half going to the even neighbour; nothing when the
+// result falls outside the 32-bit signed range.
+std::optional<int32_t> RoundToInt32(double value);
+
+// LeadingNumber rounded to 32 bits; 0 when it does not fit.
+int32_t LeadingInt32(std::string_view text);
+
+// Decimal text of a whole number, "-" when negative, no blanks.
+std::string Number(int64_t value);
+
+// True when the text starts with / ends with the given piece.
+bool StartsWith(std::string_view text, std::string_view piece);
+bool EndsWith(std::string_view text, std::string_view piece);
+
+}  // namespace Text

@@ -1,0 +1,66 @@
+#pragma once
+
+// The databank store: key/value text files shared by every ZAV application.
+// Lines "key = value"; keys match trimmed and without regard to case; the first line of a
+// key wins. Reads are answered from small caches while the file keeps its stamp.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/text_pair.h"
+
+namespace Data {
+
+// ---- Logging ("Database_IO.log") -------------------------------------------------------------
+bool DatabankLogging();
+void ResetDatabankLog(bool keepOld);
+
+// ---- Naming and start-up --------------------------------------------------------------------
+void InitDatabankAccess();
+std::string ResolveDatabankPath(const std::string& name);
+// The databank temporary folder (swap files; names that begin with "\"); empty until started.
+std::string DatabankTempFolder();
+
+// ---- Reading ---------------------------------------------------------------------------------
+std::string Query(const std::string& name, const std::string& key);
+std::string KeyOfLine(std::string_view line);
+std::string ValueOfLine(std::string_view line);
+
+// ---- Swap-file lock --------------------------------------------------------------------------
+std::string AllocateSwap(const std::string& name);
+
+// ---- Writing ---------------------------------------------------------------------------------
+void SetValue(const std::string& name, const std::string& key, const std::string& value);
+void RemoveEntry(const std::string& name, const std::string& key);
+
+// ---- Cache maintenance -----------------------------------------------------------------------
+void ClearCaches();
+void InvalidateCaches(const std::string& text);
+
+// ---- Line access -----------------------------------------------------------------------------
+TextPair QueryByLineNumber(const std::string& name, int32_t lineNumber);
+int32_t CountLines(const std::string& name);
+
+// ---- Serial lists ----------------------------------------------------------------------------
+int32_t NextSerialNumber(const std::string& name, const std::string& prefix);
+void AppendSerial(const std::string& name, const std::string& prefix, const std::string& value);
+void SimpleAddSerial(const std::string& name, const std::string& prefix, const std::string& value,
+                     int32_t number);
+std::string FindSerial(const std::string& name, const std::string& prefix,
+                       const std::string& value);
+int32_t FindSerialNumber(const std::string& name, const std::string& prefix,
+                         const std::string& value);
+void RemoveSerial(const std::string& name, const std::string& prefix, const std::string& value);
+void RemoveAllSerials(const std::string& name, const std::string& prefix);
+std::string FindEntry(const std::string& name, const std::string& text);
+
+// ---- Flags and soft deletion -----------------------------------------------------------------
+void CreateDatabank(const std::string& name);
+void DeleteDatabank(const std::string& name);
+
+// ---- Text and file-name helpers --------------------------------------------------------------
+int32_t ParseNumberAfterLetters(const std::string& text);
+std::string MakeUniqueFileName(std::string& folder);  // folder: in and out
+
+}  // namespace Data

@@ -1,0 +1,63 @@
+// Databank names to paths, and the store's start-up that fixes the two folders the mapping
+// needs: the temporary folder (from the root databank, the environment or the program
+// folder) and the run path (the program folder).
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "data/data.h"
+#include "data/state.h"
+#include "log/log.h"
+
+namespace Data {
+
+namespace {
+
+const std::string kRootDatabank = "C:\\FileLoc";
+const std::string kTemporaryPathKey = "Temporary path";
+
+// The temporary folder from the first source that has one: the root databank, then ZAV, TEMP,
+// TMP and the program folder. `fromRoot` tells whether the root databank held it.
+std::string FindTemporaryFolder(bool& fromRoot) {
+  std::string folder = Query(kRootDatabank, kTemporaryPathKey);
+  fromRoot = !folder.empty();
+  if (folder.empty()) folder = Platform::GetEnv("ZAV");
+  if (folder.empty()) folder = Platform::GetEnv("TEMP");
+  if (folder.empty()) folder = Platform::GetEnv("TMP");
+  if (folder.empty()) folder = Platform::ProgramFolder();
+  return folder;
+}
+
+}  // namespace
+
+void InitDatabankAccess() {
+  auto& s = State();
+  s.startupGuard = true;
+  bool fromRoot = false;
+  s.tempFolder = FindTemporaryFolder(fromRoot);
+  (void)fromRoot;
+  s.runPath = Platform::ProgramFolder();
+  if (s.logging) {
+    Log::LogDatabankIO("Innitialized databank access with tempdir [" + s.tempFolder +
+                       "], runpath [" + s.runPath + "]");
+    Log::LogDatabankIO("   ");
+  }
+  s.startupGuard = false;
+}
+
+std::string ResolveDatabankPath(const std::string& name) {
+  auto& s = State();
+  if (name == s.lastName) return s.lastPath;
+  if (s.tempFolder.empty() && !s.startupGuard) InitDatabankAccess();
+  std::string path = name;
+  if (!s.runPath.empty() && name.find(':') == std::string::npos) {
+    path = s.runPath + "\\" + name;
+  }
+  if (Text::StartsWith(path, "\\")) path = s.tempFolder + path;
+  s.lastName = name;
+  s.lastPath = path;
+  return path;
+}
+
+std::string DatabankTempFolder() { return State().tempFolder; }
+
+}  // namespace Data

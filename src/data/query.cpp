@@ -1,0 +1,102 @@
+// Query: the read of one key, answered from the write cache or the read cache while the file
+// keeps its stamp, otherwise by reading the file from the top to the key's first line.
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "data/data.h"
+#include "data/state.h"
+#include "log/log.h"
+
+namespace Data {
+
+namespace {
+
+struct Found {
+  bool found = false;
+  std::string value;
+  int channel = 0;  // 0: no file was opened
+};
+
+Found ReadKey(const std::string& path, const std::string& key) {
+  Found result;
+  Platform::File file(path, Platform::File::Mode::Read);
+  if (!file.IsOpen()) return result;
+  result.channel = file.Channel();
+  Platform::LineReader reader(file);
+  std::string_view line;
+  int64_t offset;
+  while (reader.Next(line, offset)) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (Text::SameKey(line.substr(0, equals), key)) {
+      result.found = true;
+      result.value = Text::Trim(line.substr(equals + 1));
+      break;
+    }
+  }
+  return result;
+}
+
+void LogDeCached(const std::string& name, const std::string& key, const char* cache,
+                 std::string_view value) {
+  Log::LogDatabankIO("Database " + Text::Trim(name) + " Query [" + Text::Trim(key) +
+                     "] ==>> DeCached from " + cache + " cache [" + std::string(value) + "]");
+}
+
+}  // namespace
+
+std::string Query(const std::string& name, const std::string& key) {
+  if (name.empty() || key.empty()) return {};
+  auto& s = State();
+  const std::string path = ResolveDatabankPath(name);
+  const Platform::FileInfo info = path.empty() ? Platform::FileInfo{} : Platform::Stat(path);
+  if (!info.exists) {
+    if (s.logging) {
+      Log::LogDatabankIO("Database " + Text::Trim(name) + " serial  Query [" + Text::Trim(key) +
+                         "] ==>> DATABANK NOT FOUND!!");
+    }
+    return {};
+  }
+
+  const std::string stamp = StampOf(info);
+  if (const ValueSlot* hit = FindValue(s.writeCache, path, stamp, key)) {
+    const auto value = Text::TrimView(hit->value);
+    if (s.logging) LogDeCached(name, key, "write", value);
+    return std::string(value);
+  }
+  if (const ValueSlot* hit = FindValue(s.readCache, path, stamp, key)) {
+    const auto value = Text::TrimView(hit->value);
+    if (s.logging) LogDeCached(name, key, "read", value);
+    return std::string(value);
+  }
+  if (info.length == 0) return {};
+
+  const Found found = ReadKey(path, key);
+  // The stamp taken before the read goes with what was read: a change made while reading
+  // then shows as a new stamp and the next Query reads again.
+  ValueSlot& slot = s.readCache.NextSlot();
+  slot.path = Text::Trim(path);
+  slot.stamp = stamp;
+  slot.key = Text::Trim(key);
+  slot.value = found.value;
+  if (s.logging) {
+    Log::LogDatabankIO("Database " + Text::Trim(name) + " serial " +
+                       (found.channel ? Text::Number(found.channel) : std::string()) +
+                       " Query [" + Text::Trim(key) + "] ==>> [" + found.value + "]");
+  }
+  return found.value;
+}
+
+std::string KeyOfLine(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return {};
+  return Text::Trim(line.substr(0, equals));
+}
+
+std::string ValueOfLine(std::string_view line) {
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return Text::Trim(line);
+  return Text::Trim(line.substr(equals + 1));
+}
+
+}  // namespace Data

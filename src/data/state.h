@@ -1,0 +1,63 @@
+#pragma once
+
+// Module state of the databank store, alive for the whole run. Only the store's own files
+// include this header.
+
+#include <cstdint>
+#include <string>
+
+#include "common/platform.h"
+#include "common/text_pair.h"
+#include "data/cache.h"
+
+namespace Data {
+
+// Read and write cache: the resolved path (trimmed), the file stamp, key and value.
+struct ValueSlot {
+  std::string path, stamp, key, value;
+};
+
+struct LineSlot {
+  std::string name, stamp;
+  int32_t line = 0;
+  TextPair entry;
+};
+
+struct SerialSlot {
+  std::string name, stamp, prefix;
+  int32_t number = 0;
+};
+
+struct CountSlot {
+  std::string name, stamp;
+  int32_t count = 0;
+};
+
+struct DataState {
+  bool logging = false;
+
+  std::string tempFolder;  // empty: the module has not been started
+  std::string runPath;
+  bool startupGuard = false;
+  std::string lastName;  // one-entry memo of ResolveDatabankPath
+  std::string lastPath;
+
+  Ring<ValueSlot> readCache;
+  Ring<ValueSlot> writeCache;
+  Ring<LineSlot> lineCache;
+  Ring<SerialSlot> serialCache;
+  Ring<CountSlot> countCache;
+};
+
+DataState& State();
+
+// The text that identifies one state of a file: its modification time in the host's general
+// form, one blank and its length. Compared as texts.
+std::string StampOf(const Platform::FileInfo& info);
+
+// The value of the first slot that matches path, stamp and key (each compared trimmed and
+// exactly), or nullptr. A slot whose path is empty or ends with "\" never matches.
+const ValueSlot* FindValue(const Ring<ValueSlot>& cache, std::string_view path,
+                           std::string_view stamp, std::string_view key);
+
+}  // namespace Data
