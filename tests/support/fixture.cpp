@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 
 void ZavTest::SetUp() {
   const auto unique = std::chrono::steady_clock::now().time_since_epoch().count();
-  const fs::path root = fs::temp_directory_path() / ("zav-test-" + std::to_string(unique));
+  // The host's temporary folder, found before the environment is cleared below.
+  static const fs::path temp = fs::temp_directory_path();
+  const fs::path root = temp / ("zav-test-" + std::to_string(unique));
   fs::create_directories(root / "c" / "Prog");
   driveC_ = (root / "c").string();
   Platform::SetEnv("ZAV_DRIVE_C", driveC_);

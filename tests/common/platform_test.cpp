@@ -1,0 +1,179 @@
+#include "common/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/fixture.h"
+
+namespace {
+
+using Platform::File;
+
+class PlatformTest : public ZavTest {};
+
+TEST_F(PlatformTest, DriveMappingAndBothSeparators) {
+  WriteBytes("C:\\bank.txt", "x");
+  EXPECT_EQ(Platform::HostPath("C:\\bank.txt"), driveC_ + "/bank.txt");
+  EXPECT_TRUE(Platform::Stat("C:/bank.txt").exists);
+  EXPECT_TRUE(Platform::Stat("c:\\.\\sub\\..\\bank.txt").exists);
+  EXPECT_FALSE(Platform::Stat("Q:\\bank.txt").exists);  // unmapped drive
+  EXPECT_FALSE(Platform::Stat("\\\\server\\share\\bank.txt").exists);
+}
+
+TEST_F(PlatformTest, NamesMatchWithoutRegardToCaseAndKeepTheStoredName) {
+  MakeFolder("C:\\Shared");
+  WriteBytes("C:\\Shared\\Status", "12345");
+  const auto info = Platform::Stat("C:\\SHARED\\status");
+  EXPECT_TRUE(info.exists);
+  EXPECT_EQ(info.length, 5);
+  EXPECT_EQ(Platform::StoredName("c:\\shared\\STATUS"), "Status");
+  EXPECT_EQ(Platform::StoredName("C:\\Shared\\Missing"), "");
+  // Appending to another spelling reaches the same file; a new file keeps the case given.
+  EXPECT_TRUE(Platform::AppendToFile("C:\\shared\\STATUS", "6"));
+  EXPECT_EQ(ReadBytes("C:\\Shared\\Status"), "123456");
+  EXPECT_TRUE(Platform::AppendToFile("C:\\shared\\NewFile", "n"));
+  EXPECT_EQ(Platform::StoredName("C:\\Shared\\newfile"), "NewFile");
+}
+
+TEST_F(PlatformTest, TrailingBlanksAndDotsOfNamesAreDroppedAsOnWindows) {
+  WriteBytes("C:\\STATUS", "s");
+  EXPECT_TRUE(Platform::Stat("C:\\STATUS ").exists);
+  EXPECT_TRUE(Platform::Stat("C:\\STATUS.").exists);
+  EXPECT_EQ(Platform::StoredName("C:\\STATUS  "), "STATUS");
+}
+
+TEST_F(PlatformTest, OnlyNormalFilesExist) {
+  MakeFolder("C:\\Folder");
+  const auto info = Platform::Stat("C:\\Folder");
+  EXPECT_FALSE(info.exists);
+  EXPECT_EQ(Platform::StoredName("C:\\Folder"), "");
+  File file("C:\\Folder", File::Mode::Read);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_FALSE(Platform::DeleteFile("C:\\Folder"));
+  EXPECT_TRUE(HostExists("C:\\Folder"));
+}
+
+TEST_F(PlatformTest, LineReaderReportsEachLineAndItsOffset) {
+  WriteBytes("C:\\lines", "a\r\nbb\ncc\rd\r\r\nlast");
+  File file("C:\\lines", File::Mode::Read);
+  ASSERT_TRUE(file.IsOpen());
+  Platform::LineReader reader(file);
+  std::vector<std::pair<std::string, int64_t>> lines;
+  std::string line;
+  int64_t offset;
+  while (reader.Next(line, offset)) lines.emplace_back(line, offset);
+  const std::vector<std::pair<std::string, int64_t>> expected = {
+      {"a", 0}, {"bb", 3}, {"cc", 6}, {"d", 9}, {"", 11}, {"last", 13}};
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(PlatformTest, LineReaderHandlesLongLinesAcrossChunksAndACrLfSplitByAChunk) {
+  const std::string big(1 << 20, 'x');
+  // The CR of the second line end falls on the last byte of the first 64 KiB chunk.
+  const std::string first(65535, 'y');
+  WriteBytes("C:\\long", first + "\r\n" + big + "\nz");
+  File file("C:\\long", File::Mode::Read);
+  Platform::LineReader reader(file);
+  std::string line;
+  int64_t offset;
+  ASSERT_TRUE(reader.Next(line, offset));
+  EXPECT_EQ(line, first);
+  ASSERT_TRUE(reader.Next(line, offset));
+  EXPECT_EQ(line.size(), big.size());
+  EXPECT_EQ(offset, 65537);
+  ASSERT_TRUE(reader.Next(line, offset));
+  EXPECT_EQ(line, "z");
+  EXPECT_FALSE(reader.Next(line, offset));
+}
+
+TEST_F(PlatformTest, ChannelsAreTheLowestFreeNumbers) {
+  WriteBytes("C:\\a", "a");
+  File one("C:\\a", File::Mode::Read);
+  File two("C:\\a", File::Mode::Read);
+  EXPECT_EQ(one.Channel(), 1);
+  EXPECT_EQ(two.Channel(), 2);
+  one.Close();
+  File three("C:\\a", File::Mode::Read);
+  EXPECT_EQ(three.Channel(), 1);
+  File failed("C:\\missing", File::Mode::Read);
+  EXPECT_FALSE(failed.IsOpen());
+  EXPECT_EQ(failed.Channel(), 0);
+}
+
+TEST_F(PlatformTest, WritesAppendsBytesRenamesAndDeletes) {
+  EXPECT_TRUE(Platform::AppendToFile("C:\\f", "ab"));
+  EXPECT_TRUE(Platform::AppendToFile("C:\\f", "cd"));
+  {
+    File file("C:\\f", File::Mode::ReadWrite);
+    char byte = 0;
+    EXPECT_TRUE(file.ReadByteAt(2, byte));
+    EXPECT_EQ(byte, 'c');
+    EXPECT_TRUE(file.WriteByteAt(2, 'X'));
+    EXPECT_FALSE(file.ReadByteAt(10, byte));
+  }
+  EXPECT_EQ(ReadBytes("C:\\f"), "abXd");
+  {
+    File file("C:\\f", File::Mode::CreateNew);
+    EXPECT_TRUE(file.Write("new"));
+  }
+  EXPECT_EQ(ReadBytes("C:\\f"), "new");
+  WriteBytes("C:\\g", "g");
+  EXPECT_FALSE(Platform::RenameFile("C:\\f", "C:\\G"));  // never replaces a file
+  EXPECT_TRUE(Platform::RenameFile("C:\\F", "C:\\h"));
+  EXPECT_FALSE(HostExists("C:\\f"));
+  EXPECT_EQ(ReadBytes("C:\\h"), "new");
+  EXPECT_TRUE(Platform::DeleteFile("C:\\H"));
+  EXPECT_FALSE(HostExists("C:\\h"));
+  EXPECT_FALSE(Platform::DeleteFile("C:\\h"));
+}
+
+TEST_F(PlatformTest, StampPartsComeFromOneLook) {
+  WriteBytes("C:\\s", "12345");
+  const auto info = Platform::Stat("C:\\s");
+  ASSERT_TRUE(info.exists);
+  EXPECT_EQ(info.length, 5);
+  EXPECT_GT(info.modified, 0);
+  EXPECT_EQ(Platform::Stat("C:\\nothing").exists, false);
+}
+
+TEST_F(PlatformTest, ProgramFolderAndEnvironmentInWindowsForm) {
+  EXPECT_EQ(Platform::ExecutablePath(), "C:\\Prog\\wrenview.exe");
+  EXPECT_EQ(Platform::ProgramFolder(), "C:\\Prog");
+  Platform::SetEnv("TEMP", Platform::HostPath("C:\\Prog"));
+  if (Platform::HostPath("C:\\Prog").front() == '/') {
+    EXPECT_EQ(Platform::GetEnv("TEMP"), "C:\\Prog");
+  }
+  Platform::SetEnv("ZAV", "D:\\Tmp");
+  EXPECT_EQ(Platform::GetEnv("ZAV"), "D:\\Tmp");
+  Platform::SetEnv("ZAV", "");
+  EXPECT_EQ(Platform::GetEnv("ZAV"), "");
+}
+
+TEST_F(PlatformTest, FakeClockGivesDateTimeAndTimer) {
+  const auto now = Platform::Now();
+  EXPECT_EQ(now.year, 2003);
+  EXPECT_EQ(now.month, 7);
+  EXPECT_EQ(now.day, 5);
+  EXPECT_EQ(now.hour, 14);
+  EXPECT_EQ(now.minute, 3);
+  EXPECT_EQ(now.second, 27);
+  EXPECT_EQ(Platform::Timer(), 50607.53125f);
+  Platform::Testing::AdvanceFakeClock(86400 - 50607.53125 + 1.25);
+  EXPECT_EQ(Platform::Now().day, 6);
+  EXPECT_EQ(Platform::Timer(), 1.25f);
+}
+
+TEST_F(PlatformTest, RandomNumbersRepeatForASeedAndStayBelowOne) {
+  Platform::Randomize(50607.53125);
+  const double a = Platform::Random();
+  Platform::Randomize(50607.53125);
+  EXPECT_EQ(Platform::Random(), a);
+  for (int i = 0; i < 1000; ++i) {
+    const double r = Platform::Random();
+    EXPECT_GE(r, 0.0);
+    EXPECT_LT(r, 1.0);
+  }
+}
+
+}  // namespace
