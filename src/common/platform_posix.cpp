@@ -107,7 +107,7 @@ std::string WindowsForm(const std::string& hostPath) {
   for (char& c : rest) {
     if (c == '/') c = '\\';
   }
-  if (rest.empty()) rest = "\\";
+  if (rest.empty()) rest.push_back('\\');
   return std::string(1, bestLetter ? bestLetter : 'Z') + ":" + rest;
 }
 
@@ -188,20 +188,36 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
   return found;
 }
 
-// The host path spelled exactly as given (no file-system access).
-std::optional<std::string> ExactHost(const SplitPath& split) {
-  std::string exact = split.root;
-  for (const auto& name : split.components) exact = Join(exact, name);
-  return exact;
+// The host path spelled exactly as given (no file-system access), or nullptr for a path that
+// maps to no host folder. Every databank read starts here, mostly with the path of the
+// previous call: the last answer for a path on a drive is kept (drive folders do not change
+// while the process runs). The pointer is valid until the next call.
+const std::string* ExactHost(const std::string& path) {
+  static std::string lastPath;
+  static std::string lastExact;
+  static bool lastValid = false;
+  const bool onDrive = path.size() >= 2 && path[1] == ':';
+  if (lastValid && onDrive && path == lastPath) return &lastExact;
+  lastValid = false;
+  const auto split = Split(path);
+  if (!split) return nullptr;
+  lastExact = split->root;
+  for (const auto& name : split->components) lastExact = Join(lastExact, name);
+  if (onDrive) {
+    lastPath = path;
+    lastValid = true;
+  }
+  return &lastExact;
 }
 
 // Each name matched without regard to case, folder by folder; names that match nothing keep
 // the case given (so a new file is created with it).
-std::string ResolveNoCase(const SplitPath& split) {
-  std::string current = split.root;
+std::optional<std::string> ResolveNoCase(const std::string& path) {
+  const auto split = Split(path);
+  if (!split) return std::nullopt;
+  std::string current = split->root;
   struct stat st;
-  for (size_t i = 0; i < split.components.size(); ++i) {
-    const std::string& name = split.components[i];
+  for (const std::string& name : split->components) {
     const std::string candidate = Join(current, name);
     if (lstat(candidate.c_str(), &st) == 0) {
       current = candidate;
@@ -218,24 +234,21 @@ bool MissingName() { return errno == ENOENT || errno == ENOTDIR; }
 // The host path for a Windows path: the exact spelling when it exists (one lstat), otherwise
 // the case-insensitive match.
 std::optional<std::string> ToHost(const std::string& path) {
-  const auto split = Split(path);
-  if (!split) return std::nullopt;
-  const std::string exact = *ExactHost(*split);
+  const std::string* exact = ExactHost(path);
+  if (!exact) return std::nullopt;
   struct stat st;
-  if (lstat(exact.c_str(), &st) == 0 || !MissingName()) return exact;
-  return ResolveNoCase(*split);
+  if (lstat(exact->c_str(), &st) == 0 || !MissingName()) return *exact;
+  return ResolveNoCase(path);
 }
 
 // stat() of the file a Windows path names: the exact name first, the folder scan on a miss.
-std::optional<std::string> StatHost(const std::string& path, struct stat& st) {
-  const auto split = Split(path);
-  if (!split) return std::nullopt;
-  const std::string exact = *ExactHost(*split);
-  if (stat(exact.c_str(), &st) == 0) return exact;
-  if (!MissingName()) return std::nullopt;
-  std::string resolved = ResolveNoCase(*split);
-  if (stat(resolved.c_str(), &st) != 0) return std::nullopt;
-  return resolved;
+bool StatHost(const std::string& path, struct stat& st) {
+  const std::string* exact = ExactHost(path);
+  if (!exact) return false;
+  if (stat(exact->c_str(), &st) == 0) return true;
+  if (!MissingName()) return false;
+  const auto resolved = ResolveNoCase(path);
+  return resolved && stat(resolved->c_str(), &st) == 0;
 }
 
 bool IsNormalFile(const std::string& hostPath, struct stat& st) {
@@ -436,8 +449,8 @@ int OpenNormal(const std::string& host, int flags) {
 }  // namespace
 
 intptr_t Open(const std::string& path, File::Mode mode) {
-  const auto split = Split(path);
-  if (!split) return -1;
+  const std::string* exact = ExactHost(path);
+  if (!exact) return -1;
   int flags = 0;
   bool creates = false;
   switch (mode) {
@@ -448,9 +461,10 @@ intptr_t Open(const std::string& path, File::Mode mode) {
   }
   // The exact name first; only when it is missing is the name looked for without regard to
   // case, and a file is created under the name found or given.
-  int fd = OpenNormal(*ExactHost(*split), flags);
+  int fd = OpenNormal(*exact, flags);
   if (fd < 0 && MissingName()) {
-    fd = OpenNormal(ResolveNoCase(*split), flags | (creates ? O_CREAT : 0));
+    const auto resolved = ResolveNoCase(path);
+    if (resolved) fd = OpenNormal(*resolved, flags | (creates ? O_CREAT : 0));
   }
   return fd;
 }

@@ -58,7 +58,7 @@ std::string Query(const std::string& name, const std::string& key) {
     return {};
   }
 
-  const std::string stamp = StampOf(info);
+  const std::string& stamp = StampOf(info);
   if (const ValueSlot* hit = FindValue(s.writeCache, path, stamp, key)) {
     const auto value = Text::TrimView(hit->value);
     if (s.logging) LogDeCached(name, key, "write", value);

@@ -9,8 +9,18 @@ DataState& State() {
   return state;
 }
 
-std::string StampOf(const Platform::FileInfo& info) {
-  return Text::Trim(Platform::GeneralDateTime(info.modified) + " " + Text::Number(info.length));
+const std::string& StampOf(const Platform::FileInfo& info) {
+  // Every cache lookup takes a stamp; most see the same file state as the one before.
+  static int64_t lastModified = -1;
+  static int64_t lastLength = -1;
+  static std::string lastStamp;
+  if (info.modified != lastModified || info.length != lastLength) {
+    lastStamp =
+        Text::Trim(Platform::GeneralDateTime(info.modified) + " " + Text::Number(info.length));
+    lastModified = info.modified;
+    lastLength = info.length;
+  }
+  return lastStamp;
 }
 
 const ValueSlot* FindValue(const Ring<ValueSlot>& cache, std::string_view path,

@@ -52,8 +52,8 @@ struct DataState {
 DataState& State();
 
 // The text that identifies one state of a file: its modification time in the host's general
-// form, one blank and its length. Compared as texts.
-std::string StampOf(const Platform::FileInfo& info);
+// form, one blank and its length. Compared as texts. Valid until the next call.
+const std::string& StampOf(const Platform::FileInfo& info);
 
 // The value of the first slot that matches path, stamp and key (each compared trimmed and
 // exactly), or nullptr. A slot whose path is empty or ends with "\" never matches.
