@@ -34,7 +34,8 @@ void InitDatabankAccess() {
   s.startupGuard = true;
   bool fromRoot = false;
   s.tempFolder = FindTemporaryFolder(fromRoot);
-  (void)fromRoot;
+  // Written back so that the next start, and every other application, finds it there.
+  if (!fromRoot) SetValue(kRootDatabank, kTemporaryPathKey, s.tempFolder);
   s.runPath = Platform::ProgramFolder();
   if (s.logging) {
     Log::LogDatabankIO("Innitialized databank access with tempdir [" + s.tempFolder +

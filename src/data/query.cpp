@@ -74,15 +74,21 @@ std::string Query(const std::string& name, const std::string& key) {
   const Found found = ReadKey(path, key);
   // The stamp taken before the read goes with what was read: a change made while reading
   // then shows as a new stamp and the next Query reads again.
+  std::string readStamp = stamp;
+  if (found.found && found.value.empty()) {
+    // An entry with an empty value stands for no value: it is removed from the file.
+    RemoveEntry(name, key);
+    readStamp = CurrentStamp(path);
+  }
   ValueSlot& slot = s.readCache.NextSlot();
   slot.path = Text::Trim(path);
-  slot.stamp = stamp;
+  slot.stamp = readStamp;
   slot.key = Text::Trim(key);
   slot.value = found.value;
   if (s.logging) {
     Log::LogDatabankIO("Database " + Text::Trim(name) + " serial " +
-                       (found.channel ? Text::Number(found.channel) : std::string()) +
-                       " Query [" + Text::Trim(key) + "] ==>> [" + found.value + "]");
+                       (found.channel ? Text::Number(found.channel) : std::string()) + " Query [" +
+                       Text::Trim(key) + "] ==>> [" + found.value + "]");
   }
   return found.value;
 }

@@ -24,19 +24,39 @@ const std::string& StampOf(const Platform::FileInfo& info) {
 }
 
 const ValueSlot* FindValue(const Ring<ValueSlot>& cache, std::string_view path,
-                           std::string_view stamp, std::string_view key) {
+                           std::string_view stamp, std::string_view key,
+                           const std::string_view* value) {
   const auto wantedPath = Text::TrimView(path);
   const auto wantedStamp = Text::TrimView(stamp);
   const auto wantedKey = Text::TrimView(key);
+  if (wantedStamp.empty()) return nullptr;
   for (const auto& slot : cache.slots) {
     const auto slotPath = Text::TrimView(slot.path);
     if (slotPath.empty() || slotPath.back() == '\\') continue;
     if (slotPath == wantedPath && Text::TrimView(slot.stamp) == wantedStamp &&
-        Text::TrimView(slot.key) == wantedKey) {
+        Text::TrimView(slot.key) == wantedKey &&
+        (!value || Text::TrimView(slot.value) == Text::TrimView(*value))) {
       return &slot;
     }
   }
   return nullptr;
+}
+
+void ForgetValue(std::string_view path, std::string_view key) {
+  const auto wantedPath = Text::TrimView(path);
+  for (auto* cache : {&State().readCache, &State().writeCache}) {
+    for (auto& slot : cache->slots) {
+      if (Text::EqualNoCase(Text::TrimView(slot.path), wantedPath) &&
+          Text::SameKey(slot.key, key)) {
+        slot = ValueSlot{};
+      }
+    }
+  }
+}
+
+std::string CurrentStamp(const std::string& path) {
+  const Platform::FileInfo info = Platform::Stat(path);
+  return info.exists ? StampOf(info) : std::string();
 }
 
 }  // namespace Data

@@ -55,9 +55,18 @@ DataState& State();
 // form, one blank and its length. Compared as texts. Valid until the next call.
 const std::string& StampOf(const Platform::FileInfo& info);
 
-// The value of the first slot that matches path, stamp and key (each compared trimmed and
-// exactly), or nullptr. A slot whose path is empty or ends with "\" never matches.
+// The first slot that matches path, stamp and key, and the value when one is given (each
+// compared trimmed and exactly), or nullptr. A slot whose path is empty or ends with "\"
+// never matches, nor does any slot while the stamp cannot be taken (an empty stamp).
 const ValueSlot* FindValue(const Ring<ValueSlot>& cache, std::string_view path,
-                           std::string_view stamp, std::string_view key);
+                           std::string_view stamp, std::string_view key,
+                           const std::string_view* value = nullptr);
+
+// Empties every read- and write-cache slot of this path and key (both without regard to case
+// and outer blanks): after a write, no older value of the key may be found before the new one.
+void ForgetValue(std::string_view path, std::string_view key);
+
+// The stamp of the file as it is now; empty when no file exists.
+std::string CurrentStamp(const std::string& path);
 
 }  // namespace Data

@@ -1,0 +1,93 @@
+// The standard method of SetValue: the databank is rebuilt through its swap file. The rename
+// to the swap path takes the lock; the rebuilt file replaces the old one; deleting the swap
+// file releases the lock. When any step fails the old databank is put back, so that a failed
+// write never costs the databank an entry.
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "data/data.h"
+#include "data/writing.h"
+
+namespace Data {
+
+namespace {
+
+constexpr size_t kFlushAt = 64 * 1024;
+
+// Lines the rebuild drops: blank lines, lines with an empty key or an empty value, and every
+// entry line of the key being written.
+bool Dropped(std::string_view line, const std::string& key) {
+  const auto trimmed = Text::TrimView(line);
+  if (trimmed.empty() || trimmed.front() == '=' || trimmed.back() == '=') return true;
+  const size_t equals = line.find('=');
+  return equals != std::string_view::npos && Text::SameKey(line.substr(0, equals), key);
+}
+
+// Copies the kept lines of `from` into `to`, each ended with CR LF, and then `entry`.
+bool CopyKeptLines(Platform::File& from, Platform::File& to, const std::string& key,
+                   const std::string& entry) {
+  std::string out;
+  Platform::LineReader reader(from);
+  std::string_view line;
+  int64_t offset;
+  while (reader.Next(line, offset)) {
+    if (Dropped(line, key)) continue;
+    out.append(line);
+    out.append("\r\n");
+    if (out.size() >= kFlushAt) {
+      if (!to.Write(out)) return false;
+      out.clear();
+    }
+  }
+  out += entry;
+  return out.empty() || to.Write(out);
+}
+
+// Puts the old databank back from the swap file after a failed rebuild. When that is not
+// possible the swap file stays: it holds the only full copy.
+void PutBack(const std::string& path, const std::string& swap) {
+  if (Platform::Stat(path).exists) Platform::DeleteFile(path);
+  Platform::RenameFile(swap, path);
+}
+
+}  // namespace
+
+Rebuilt RebuildWithout(const std::string& name, const std::string& path, const std::string& key,
+                       const std::string& value) {
+  Rebuilt result;
+  const std::string swap = AllocateSwap(name);
+  const std::string entry = Text::TrimView(value).empty()
+                                ? std::string()
+                                : Text::Trim(key) + "=" + Text::Trim(value) + "\r\n";
+
+  if (!Platform::Stat(path).exists) {
+    // Nothing to rebuild and no lock taken: a removal is done, a value starts a new file.
+    if (entry.empty()) {
+      result.ok = true;
+      return result;
+    }
+    Platform::File bank(path, Platform::File::Mode::Append);
+    result.bankChannel = bank.Channel();
+    result.ok = bank.Write(entry);
+    return result;
+  }
+
+  if (!Platform::RenameFile(path, swap)) return result;  // the databank stays as it was
+  bool copied = false;
+  {
+    Platform::File bank(path, Platform::File::Mode::Append);
+    Platform::File old(swap, Platform::File::Mode::Read);
+    result.bankChannel = bank.Channel();
+    result.swapChannel = old.Channel();
+    copied = bank.IsOpen() && old.IsOpen() && CopyKeptLines(old, bank, key, entry);
+  }
+  if (!copied) {
+    PutBack(path, swap);
+    return result;
+  }
+  Platform::DeleteFile(swap);
+  result.ok = true;
+  return result;
+}
+
+}  // namespace Data

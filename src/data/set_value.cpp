@@ -1,0 +1,146 @@
+// SetValue writes one key into a databank the cheapest way that keeps the file valid: a new
+// key is appended, a value that fits the old one's field is inscribed in place, anything else
+// (a longer value, a removal) rebuilds the file through its swap file. Every write that
+// reached the file is remembered in the write cache so that Query can answer without reading.
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "data/data.h"
+#include "data/state.h"
+#include "data/writing.h"
+#include "log/log.h"
+
+namespace Data {
+
+namespace {
+
+// What one SetValue did, for the write cache and the finishing log texts.
+struct Outcome {
+  std::string methods;
+  std::string written;  // the value as written (padded when inscribed)
+  bool ok = true;       // false: the databank was not changed as asked
+  int bankChannel = 0;
+  int swapChannel = 0;
+  int32_t inscribed = 0;
+};
+
+// A line break in the key or value, or "=" in the key, would end the entry early and start
+// another one: such a write would add or change other entries of the databank.
+bool SpillsIntoOtherEntries(const std::string& key, const std::string& value) {
+  return key.find_first_of("\r\n=") != std::string::npos ||
+         value.find_first_of("\r\n") != std::string::npos;
+}
+
+void StandardMethod(Outcome& out, const std::string& name, const std::string& path,
+                    const std::string& key, const std::string& value) {
+  out.methods += "Doesn't fit in or is empty (using standard method). ";
+  const Rebuilt rebuilt = RebuildWithout(name, path, key, value);
+  out.ok = rebuilt.ok;
+  out.bankChannel = rebuilt.bankChannel;
+  out.swapChannel = rebuilt.swapChannel;
+}
+
+void Inscribe(Outcome& out, const std::string& path, const KeyLine& line,
+              const std::string& value) {
+  out.methods += "Inscribing. ";
+  if (static_cast<int64_t>(value.size()) < line.fieldWidth) {
+    out.written.append(static_cast<size_t>(line.fieldWidth) - value.size(), ' ');
+    out.methods += "String enlarged (to " + Text::Number(line.fieldWidth) + " bytes). ";
+  }
+  const Inscribed inscribed = InscribeField(path, line.fieldStart, out.written);
+  out.ok = inscribed.ok;
+  out.inscribed = inscribed.bytes;
+}
+
+// A key already in the file: nothing to do when it holds the value, otherwise inscribe when
+// the value fits the old field, else rebuild.
+void Overwrite(Outcome& out, const std::string& name, const std::string& path,
+               const std::string& key, const std::string& value, const KeyLine& line) {
+  if (Text::SameKey(line.storedValue, value)) {
+    out.methods = " Value already recorded. Aborting write.";
+    return;
+  }
+  out.methods += "Overwriting existant. ";
+  if (static_cast<int64_t>(value.size()) > line.fieldWidth) {
+    StandardMethod(out, name, path, key, value);
+  } else {
+    Inscribe(out, path, line, value);
+  }
+}
+
+void Finish(const Outcome& out, const std::string& name, const std::string& path,
+            const std::string& key) {
+  auto& s = State();
+  if (out.ok) {
+    ForgetValue(path, key);
+    ValueSlot& slot = s.writeCache.NextSlot();
+    slot.path = Text::Trim(path);
+    slot.stamp = CurrentStamp(path);
+    slot.key = key;
+    slot.value = out.written;
+  }
+  if (!s.logging) return;
+  Log::LogDatabankIO("Database " + name + " serial " + Text::Number(out.bankChannel) + " Set [" +
+                     key + "], [" + out.written + "]");
+  Log::LogDatabankIO(" Methods: " + out.methods + (out.ok ? "" : "Write failed. "));
+  Log::LogDatabankIO(" Swap serial " + Text::Number(out.swapChannel) + " Set");
+  Log::LogDatabankIO(" Bytes inscribed " + Text::Number(out.inscribed));
+}
+
+}  // namespace
+
+void SetValue(const std::string& name, const std::string& key, const std::string& value) {
+  if (Text::TrimView(name).empty() || Text::TrimView(key).empty()) return;
+  auto& s = State();
+  if (SpillsIntoOtherEntries(key, value)) {
+    if (s.logging) {
+      std::string shown = key;  // the log keeps one line per text
+      for (char& c : shown) {
+        if (c == '\r' || c == '\n') c = ' ';
+      }
+      Log::LogDatabankIO("Database " + name + " Set [" + shown +
+                         "] ==>> REFUSED: line break or \"=\" would add other entries");
+    }
+    return;
+  }
+  const std::string path = ResolveDatabankPath(name);
+  if (path.empty() || path.back() == '\\') return;
+
+  Outcome out;
+  out.written = value;
+  if (Text::TrimView(value).empty()) {
+    out.methods = "Removing. ";
+    StandardMethod(out, name, path, key, value);
+    Finish(out, name, path, key);
+    return;
+  }
+
+  const Platform::FileInfo info = Platform::Stat(path);
+  const std::string stamp = info.exists ? StampOf(info) : std::string();
+  const std::string_view wanted = value;
+  if (const ValueSlot* hit = FindValue(s.writeCache, path, stamp, key, &wanted)) {
+    if (s.logging) {
+      Log::LogDatabankIO("Database " + Text::Trim(path) + " Set [" + Text::Trim(key) +
+                         "] ==>> DeCached from write cache [" + Text::Trim(hit->value) +
+                         "] value already recorded");
+    }
+    return;
+  }
+
+  const KeyLine line = info.exists ? FindKeyLine(path, key, info.length) : KeyLine{};
+  if (line.found) {
+    Overwrite(out, name, path, key, value, line);
+  } else {
+    out.methods += "Appending. ";
+    out.ok = AppendEntryLine(path, key + "=" + value, line.lastLineOpen);
+  }
+  Finish(out, name, path, key);
+}
+
+void RemoveEntry(const std::string& name, const std::string& key) {
+  if (State().logging)
+    Log::LogDatabankIO("Database " + name + " serial 0 RemoveEntry [" + key + "]");
+  SetValue(name, key, "");
+}
+
+}  // namespace Data

@@ -1,0 +1,50 @@
+#pragma once
+
+// The three ways SetValue writes a databank file: appending a line, inscribing a value over
+// the old one in place, and rebuilding the whole file through its swap file. Only the store's
+// own files include this header.
+
+#include <cstdint>
+#include <string>
+
+namespace Data {
+
+// Where the first entry line of a key stands in a databank file.
+struct KeyLine {
+  bool found = false;
+  std::string storedValue;    // the text after the line's first "=", as stored
+  int64_t fieldStart = 0;     // byte offset (from 0) of the first character after that "="
+  int64_t fieldWidth = 0;     // characters from there to the end of the line, line end excluded
+  bool lastLineOpen = false;  // key not found and the file's last line has no line end
+};
+
+// Reads the file from the top to the key's first entry line. `length` is the file's length
+// as last seen; it tells whether the last line was ended. A file that cannot be opened holds
+// no key.
+KeyLine FindKeyLine(const std::string& path, const std::string& key, int64_t length);
+
+// Appends one line (CR LF added), ending an open last line first; creates a missing file.
+bool AppendEntryLine(const std::string& path, const std::string& line, bool endLastLineFirst);
+
+struct Inscribed {
+  bool ok = false;
+  int32_t bytes = 0;  // bytes written
+};
+
+// Writes `field` over the bytes from `start` on, only where they differ.
+Inscribed InscribeField(const std::string& path, int64_t start, const std::string& field);
+
+struct Rebuilt {
+  bool ok = false;      // the databank holds the new state
+  int bankChannel = 0;  // channel of the new databank file, 0 when none was opened
+  int swapChannel = 0;  // channel of the swap file, 0 when none was opened
+};
+
+// The standard method: the databank is moved to its swap file and written again without the
+// key's lines (and without blank lines and lines with an empty key or value), then the entry
+// trimmed key "=" trimmed value at the end unless the value is blank. On any failure the
+// databank keeps every entry it had.
+Rebuilt RebuildWithout(const std::string& name, const std::string& path, const std::string& key,
+                       const std::string& value);
+
+}  // namespace Data
