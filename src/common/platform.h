@@ -25,6 +25,11 @@ struct FileInfo {
 // One look at the file: an exact-name test first, a case-insensitive search only on a miss.
 FileInfo Stat(const std::string& path);
 
+// Whether anything at all stands at the path: a file of any kind or attribute (hidden and
+// system files included), a folder or a link. Writers ask this before they create a file, so
+// that they never replace something that the existence test does not count.
+bool PathTaken(const std::string& path);
+
 // The file's name as the directory lists it (a directory search for normal files); empty when
 // there is no such file. Relative names are looked for in the current folder.
 std::string StoredName(const std::string& path);

@@ -269,6 +269,12 @@ FileInfo Stat(const std::string& path) {
   return info;
 }
 
+bool PathTaken(const std::string& path) {
+  const auto host = ToHost(path);
+  struct stat st;
+  return host && lstat(host->c_str(), &st) == 0;
+}
+
 std::string StoredName(const std::string& path) {
   const auto host = ToHost(path);
   struct stat st;
