@@ -43,6 +43,9 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch);
 
 // The path of a file on the host, for tools and tests that must look at the real bytes.
 std::string HostPath(const std::string& path);
+// The other way round: a path on the host (such as where the build put a program) in the
+// Windows form that the system speaks.
+std::string WindowsPath(const std::string& hostPath);
 
 // An open file. Each open file holds the lowest channel number not in use (counting from 1),
 // released when it closes; the logs quote these numbers. Closed when it goes out of scope.

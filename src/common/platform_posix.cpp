@@ -317,6 +317,11 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch) {
 
 std::string HostPath(const std::string& path) { return ToHost(path).value_or(std::string()); }
 
+std::string WindowsPath(const std::string& hostPath) {
+  if (!hostPath.empty() && hostPath[0] == '/') return WindowsForm(hostPath);
+  return WindowsForm(CurrentFolder() + "/" + hostPath);
+}
+
 // ---- Environment and programs --------------------------------------------------------------
 
 std::string GetEnv(const std::string& name) {

@@ -1,19 +1,16 @@
 // The module's logging switch: off at start, turned on only by its reset.
 
-#include "status/status.h"
 #include "log/log.h"
+#include "status/state.h"
+#include "status/status.h"
 
 namespace STATUS {
 
-namespace {
-bool logging = false;
-}  // namespace
-
-bool StatusLogging() { return logging; }
+bool StatusLogging() { return State().logging; }
 
 void ResetStatusLog(bool keepOld) {
   Log::ResetLogFile("STATUS.log", keepOld);
-  logging = true;
+  State().logging = true;
 }
 
 }  // namespace STATUS

@@ -16,6 +16,10 @@ void ResetStatusLog(bool keepOld);
 // The STATUS databank's path; empty until the first STATUS operation located it.
 const std::string& StatusDatabankPath();
 void OpenStatusDatabank();
+// The repair program's way in: finds the STATUS databank (and records the default path) like
+// OpenStatusDatabank, but without the size check, so that the repair program never waits for
+// a repair of its own making.
+void LocateStatusDatabank();
 bool IsInstalled(const std::string& name);
 bool IsRunning(const std::string& name);
 void RunApplication(const std::string& name, int32_t windowStyle);

@@ -150,6 +150,16 @@ TEST_F(PlatformTest, ProgramFolderAndEnvironmentInWindowsForm) {
   EXPECT_EQ(Platform::GetEnv("ZAV"), "");
 }
 
+// How a test names a program that the build put somewhere on the host. A POSIX path outside
+// every mapped drive lies on Z:, as under Wine.
+TEST_F(PlatformTest, WindowsPathIsTheWayBackFromAHostPath) {
+  MakeFolder("C:\\Prog\\Tools");
+  WriteBytes("C:\\Prog\\Tools\\mendra", "x");
+  EXPECT_EQ(Platform::WindowsPath(Platform::HostPath("C:\\Prog\\Tools\\mendra")),
+            "C:\\Prog\\Tools\\mendra");
+  EXPECT_EQ(Platform::WindowsPath("/usr/bin/env"), "Z:\\usr\\bin\\env");
+}
+
 TEST_F(PlatformTest, FakeClockGivesDateTimeAndTimer) {
   const auto now = Platform::Now();
   EXPECT_EQ(now.year, 2003);

@@ -1,0 +1,65 @@
+// An application's registration in the STATUS databank, and its end.
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "data/data.h"
+#include "log/log.h"
+#include "status/state.h"
+#include "status/status.h"
+#include "status/wait.h"
+
+namespace STATUS {
+
+namespace {
+
+// The running program as the registry records it: its folder, "\", its file name without
+// extension and ".EXE" in capitals, whatever the real extension.
+std::string RegisteredExecutable() {
+  const std::string exe = Platform::ExecutablePath();
+  std::string file = exe.substr(exe.rfind('\\') + 1);
+  if (const size_t dot = file.rfind('.'); dot != std::string::npos) file.erase(dot);
+  return Platform::ProgramFolder() + "\\" + file + ".EXE";
+}
+
+// One attempt; true when the running value reads back as "YES". `readBack` receives it.
+bool RegisterOnce(const std::string& name, const std::string& exe, std::string& readBack) {
+  const std::string& path = Guard();
+  Data::SetValue(path, name + " running", "Yes");
+  Data::SetValue(path, name + " last login date", Log::DateText());
+  Data::SetValue(path, name + " last login time", Log::TimeText());
+  Data::SetValue(path, name + " path", exe);
+  LogStatus("Registered application [" + name + "] at [" + exe + "]");
+  readBack = Data::Query(path, name + " running");
+  return SaysYes(readBack);
+}
+
+}  // namespace
+
+// Tries again, paced, while the read-back fails (another process may be rebuilding the file);
+// a STATUS databank that cannot be written does not keep the program from coming up.
+void RegisterApplication(const std::string& name) {
+  const std::string exe = RegisteredExecutable();
+  std::string readBack;
+  if (RegisterOnce(name, exe, readBack)) return;
+  const Stopwatch stopwatch;
+  for (;;) {
+    if (stopwatch.Elapsed() >= kRegistrationSeconds) {
+      ReportProblem("Registration was unsuccesfull [" + readBack + "]. Could not register [" +
+                    name + "] in the STATUS databank [" + State().databankPath + "] within " +
+                    Text::Number(static_cast<int64_t>(kRegistrationSeconds)) +
+                    " seconds; going on without it.");
+      return;
+    }
+    LogStatus("Registration was unsuccesfull [" + readBack + "]. Retrying...");
+    Platform::Yield(kRetryPauseMilliseconds);
+    if (RegisterOnce(name, exe, readBack)) return;
+  }
+}
+
+void UnregisterApplication(const std::string& name) {
+  const std::string& path = Guard();
+  Data::SetValue(path, name + " running", "No");
+  LogStatus("Unregistered application [" + name + "]");
+}
+
+}  // namespace STATUS

@@ -1,0 +1,32 @@
+#include "status/state.h"
+
+#include <cstdio>
+
+#include "common/text.h"
+#include "log/log.h"
+#include "status/status.h"
+
+namespace STATUS {
+
+StatusState& State() {
+  static StatusState state;
+  return state;
+}
+
+const std::string& Guard() {
+  if (State().databankPath.empty()) OpenStatusDatabank();
+  return State().databankPath;
+}
+
+void LogStatus(const std::string& text) {
+  if (State().logging) Log::WriteUsageLog("STATUS.log", text);
+}
+
+void ReportProblem(const std::string& text) {
+  LogStatus(text);
+  std::fprintf(stderr, "ZAV STATUS subsystem: %s\n", text.c_str());
+}
+
+bool SaysYes(const std::string& value) { return Text::Upper(Text::Trim(value)) == "YES"; }
+
+}  // namespace STATUS
