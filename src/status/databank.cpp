@@ -32,14 +32,20 @@ Platform::FileInfo DatabankFile() {
 }
 
 // A missing file is not a repaired one: the repair program rebuilds the file through its
-// swap file, and for a moment there is no file at all.
+// swap file, and for a moment there is no file at all. A look counts only when the file stood
+// still while Mendra's running value was read, so that a read in the middle of a rebuild (no
+// file, or a file still being written) cannot pass for the end of the repair.
 bool RepairDone() {
-  const Platform::FileInfo file = DatabankFile();
-  if (!file.exists || file.length >= kRepairedBelow) return false;
+  const Platform::FileInfo before = DatabankFile();
+  if (!before.exists || before.length >= kRepairedBelow) return false;
   // Mendra flips its running value in place, which keeps the file's length; within one second
   // the file stamp would not show it, so the cached value is dropped before each look.
   Data::InvalidateCaches(kRepairProgram + " running");
-  return !IsRunning(kRepairProgram);
+  const bool running = IsRunning(kRepairProgram);
+  const Platform::FileInfo after = DatabankFile();
+  const bool stoodStill =
+      after.exists && after.length == before.length && after.modified == before.modified;
+  return !running && stoodStill;
 }
 
 // Checks once a second, without processing window events, until the repair is done or the
