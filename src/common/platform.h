@@ -165,6 +165,12 @@ void AdvanceFakeClock(double seconds);
 void UseRealClock();
 // Pretends the running program is this executable (Windows form), e.g. C:\Prog\wrenview.exe.
 void SetExecutablePath(const std::string& path);
+// Makes one kind of file operation fail, as it does on a file that another program holds open
+// without sharing, on every path that ends with `pathEnd` (without regard to case): opening
+// the file in any mode, deleting it, or renaming it to another name. Until ClearFileFaults.
+enum class FileFault { Open, Delete, RenameFrom };
+void InjectFileFault(FileFault fault, const std::string& pathEnd);
+void ClearFileFaults();
 }  // namespace Testing
 
 }  // namespace Platform

@@ -10,6 +10,7 @@
 
 #include "common/platform.h"
 #include "common/platform_host.h"
+#include "common/text.h"
 
 namespace Platform {
 
@@ -28,6 +29,7 @@ struct CommonState {
   MessageBoxHook messageBox;
   PendingEventsHook pendingEvents;
   std::string executableOverride;
+  std::vector<std::pair<Testing::FileFault, std::string>> faults;  // tests only
 };
 
 CommonState& State() {
@@ -67,7 +69,18 @@ void NormaliseFake(FakeClock& fake) {
 
 // ---- File ----------------------------------------------------------------------------------
 
+bool InjectedFault(Testing::FileFault fault, const std::string& path) {
+  for (const auto& [kind, pathEnd] : State().faults) {
+    if (kind == fault && path.size() >= pathEnd.size() &&
+        Text::EqualNoCase(std::string_view(path).substr(path.size() - pathEnd.size()), pathEnd)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 File::File(const std::string& path, Mode mode) {
+  if (InjectedFault(Testing::FileFault::Open, path)) return;
   handle_ = Host::Open(path, mode);
   if (handle_ != kClosed) channel_ = AcquireChannel();
 }
@@ -262,6 +275,12 @@ void AdvanceFakeClock(double seconds) {
 void UseRealClock() { State().fake.reset(); }
 
 void SetExecutablePath(const std::string& path) { State().executableOverride = path; }
+
+void InjectFileFault(FileFault fault, const std::string& pathEnd) {
+  State().faults.emplace_back(fault, pathEnd);
+}
+
+void ClearFileFaults() { State().faults.clear(); }
 
 }  // namespace Testing
 

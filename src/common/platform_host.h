@@ -9,6 +9,11 @@
 
 #include "common/platform.h"
 
+namespace Platform {
+// True while a test has made this operation fail on this path (Testing::InjectFileFault).
+bool InjectedFault(Testing::FileFault fault, const std::string& path);
+}  // namespace Platform
+
 namespace Platform::Host {
 
 LocalTime Now();

@@ -283,6 +283,7 @@ std::string StoredName(const std::string& path) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+  if (InjectedFault(Testing::FileFault::RenameFrom, from)) return false;
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
@@ -293,6 +294,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFile(const std::string& path) {
+  if (InjectedFault(Testing::FileFault::Delete, path)) return false;
   const auto host = ToHost(path);
   struct stat st;
   if (!host || !IsNormalFile(*host, st)) return false;

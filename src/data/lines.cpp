@@ -1,0 +1,122 @@
+// Line access: the entry on a given line of a databank, and the number of its lines, so that a
+// caller can walk a databank without knowing its keys. Results are kept in the line cache and
+// the line-count cache while the file keeps its stamp.
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "data/data.h"
+#include "data/state.h"
+#include "log/log.h"
+
+namespace Data {
+
+namespace {
+
+// The file's stamp when it is a non-empty databank file, otherwise nothing.
+bool ReadableStamp(const std::string& path, std::string& stamp) {
+  if (path.empty() || path.back() == '\\') return false;
+  const Platform::FileInfo info = Platform::Stat(path);
+  if (!info.exists || info.length == 0) return false;
+  stamp = StampOf(info);
+  return true;
+}
+
+void FillCount(const std::string& name, const std::string& stamp, int32_t count) {
+  CountSlot& slot = State().countCache.NextSlot();
+  slot.name = name;
+  slot.stamp = stamp;
+  slot.count = count;
+}
+
+// What one pass over the file found: lines read, whether the last was empty, the entry asked
+// for (when `wanted` is a line that holds one) and the channel it was read on.
+struct Pass {
+  int32_t lines = 0;
+  bool lastEmpty = false;
+  bool found = false;
+  TextPair entry;
+  int channel = 0;
+};
+
+// Reads from the top until line `wanted` when it holds an entry, else to the end. A file that
+// cannot be opened reads as one empty line.
+Pass ReadLines(const std::string& path, int32_t wanted) {
+  Pass pass;
+  Platform::File file(path, Platform::File::Mode::Read);
+  if (!file.IsOpen()) {
+    pass.lines = 1;
+    pass.lastEmpty = true;
+    return pass;
+  }
+  pass.channel = file.Channel();
+  Platform::LineReader reader(file);
+  std::string_view line;
+  int64_t offset;
+  while (reader.Next(line, offset)) {
+    ++pass.lines;
+    pass.lastEmpty = line.empty();
+    if (pass.lines == wanted && line.find('=') != std::string_view::npos) {
+      pass.found = true;
+      pass.entry = {KeyOfLine(line), ValueOfLine(line)};
+      break;
+    }
+  }
+  return pass;
+}
+
+}  // namespace
+
+TextPair QueryByLineNumber(const std::string& name, int32_t lineNumber) {
+  auto& s = State();
+  const std::string path = ResolveDatabankPath(name);
+  std::string stamp;
+  if (!ReadableStamp(path, stamp)) return {};
+
+  for (const LineSlot& slot : s.lineCache.slots) {
+    if (slot.name == name && slot.stamp == stamp && slot.line == lineNumber) {
+      if (s.logging) {
+        Log::LogDatabankIO("Database " + name + " Query by linenumber [" +
+                           Text::Number(lineNumber) + "] ==>> DeCached [" + slot.entry.first +
+                           " = " + slot.entry.second + "]");
+      }
+      return slot.entry;
+    }
+  }
+
+  const Pass pass = ReadLines(path, lineNumber);
+  // A pass that read to the end counted every line, a final empty one included.
+  if (!pass.found) FillCount(name, stamp, pass.lines);
+  LineSlot& slot = s.lineCache.NextSlot();
+  slot.name = name;
+  slot.stamp = stamp;
+  slot.line = lineNumber;
+  slot.entry = pass.entry;
+  if (s.logging) {
+    Log::LogDatabankIO("Database " + name + " serial " + Text::Number(pass.channel) +
+                       " QueryByLineNumber [" + Text::Number(lineNumber) + "] ==>> [" +
+                       pass.entry.first + "=" + pass.entry.second + "]");
+  }
+  return pass.entry;
+}
+
+int32_t CountLines(const std::string& name) {
+  auto& s = State();
+  const std::string path = ResolveDatabankPath(name);
+  std::string stamp;
+  if (!ReadableStamp(path, stamp)) return 0;
+
+  for (const CountSlot& slot : s.countCache.slots) {
+    if (slot.name == name && slot.stamp == stamp) return slot.count;
+  }
+
+  const Pass pass = ReadLines(path, 0);
+  const int32_t count = pass.lines - (pass.lastEmpty ? 1 : 0);
+  FillCount(name, stamp, count);
+  if (s.logging) {
+    Log::LogDatabankIO("Database " + name + " serial " + Text::Number(pass.channel) +
+                       "(number of lines) ==>> [" + Text::Number(count) + "]");
+  }
+  return count;
+}
+
+}  // namespace Data

@@ -1,0 +1,99 @@
+#include <string>
+#include <vector>
+
+#include "data/data_writing.h"
+
+namespace {
+
+using Platform::Testing::FileFault;
+
+using WriteFailureTest = DataWritingTest;
+
+struct FailureCase {
+  const char* what;
+  std::vector<std::pair<FileFault, const char*>> faults;
+  bool removal;       // RemoveEntry of A, otherwise SetValue of K to a longer value
+  const char* bank;   // the databank afterwards, nullptr: none
+  const char* swap;   // the swap file afterwards, nullptr: none
+  const char* stale;  // a swap file left before the call, or nullptr
+};
+
+constexpr const char* kBefore = "A=1\r\nK=5\r\nB=2\r\n";
+
+// Whatever step of a rebuild fails, the databank keeps every entry: the old file is put back
+// from the swap file, or, where even that fails, the swap file is kept as the full copy. No
+// write is claimed in the log and none is cached.
+TEST_F(WriteFailureTest, FailedRebuildKeepsEveryEntry) {
+  const FailureCase cases[] = {
+      {"swap path taken by a stale file that cannot be removed",
+       {{FileFault::Delete, "MEB.Data.Bank.TMP"}},
+       false,
+       kBefore,
+       "stale\r\n",
+       "stale\r\n"},
+      {"new databank file cannot be created",
+       {{FileFault::Open, "\\Data\\Bank"}},
+       true,
+       kBefore,
+       nullptr,
+       nullptr},
+      {"swap file cannot be read",
+       {{FileFault::Open, "MEB.Data.Bank.TMP"}},
+       false,
+       kBefore,
+       nullptr,
+       nullptr},
+      {"old databank cannot be put back",
+       {{FileFault::Open, "\\Data\\Bank"}, {FileFault::RenameFrom, "MEB.Data.Bank.TMP"}},
+       true,
+       nullptr,
+       kBefore,
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Platform::Testing::ClearFileFaults();
+    Data::ClearCaches();
+    Platform::DeleteFile(kSwap);
+    WriteBytes(kBank, kBefore);
+    if (c.stale) WriteBytes(kSwap, c.stale);
+    for (const auto& [fault, pathEnd] : c.faults)
+      Platform::Testing::InjectFileFault(fault, pathEnd);
+    Platform::Testing::UseFakeClock({2003, 7, 5, 14, 3, 27}, 0.53125, 0.25);
+    Data::ResetDatabankLog(false);
+
+    if (c.removal) {
+      Data::RemoveEntry(kBank, "A");
+    } else {
+      Data::SetValue(kBank, "K", "10");
+    }
+
+    Platform::Testing::ClearFileFaults();
+    if (c.bank) {
+      EXPECT_EQ(ReadBytes(kBank), c.bank);
+      EXPECT_EQ(Data::Query(kBank, "A"), "1");
+      EXPECT_EQ(Data::Query(kBank, "K"), "5");
+    } else {
+      EXPECT_FALSE(HostExists(kBank));
+    }
+    if (c.swap) {
+      EXPECT_EQ(ReadBytes(kSwap), c.swap);
+    } else {
+      EXPECT_FALSE(HostExists(kSwap));
+    }
+    const auto texts = LogFrom(" Methods: ");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_TRUE(texts[0].ends_with("(using standard method). Write failed. ")) << texts[0];
+  }
+}
+
+TEST_F(WriteFailureTest, FailedAppendIsNeitherLoggedAsDoneNorCached) {
+  WriteBytes(kBank, "K=old\r\n");
+  Platform::Testing::InjectFileFault(FileFault::Open, "\\Data\\Bank");
+  Data::SetValue(kBank, "K", "new");  // the key cannot be looked for: appended, and that fails
+  Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes(kBank), "K=old\r\n");
+  EXPECT_EQ(Data::Query(kBank, "K"), "old");
+}
+
+}  // namespace
