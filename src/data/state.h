@@ -23,9 +23,13 @@ struct LineSlot {
   TextPair entry;
 };
 
+// The first free serial number of a prefix in a databank, valid while the file keeps the stamp.
+// listEnds: no number above it holds a value either, so an append may store number + 1 as the
+// next free one without looking at the file again.
 struct SerialSlot {
   std::string name, stamp, prefix;
   int32_t number = 0;
+  bool listEnds = false;
 };
 
 struct CountSlot {

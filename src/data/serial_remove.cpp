@@ -1,0 +1,85 @@
+// Removing from serial lists: one value, whose place the list's last value takes so that the
+// list keeps no gap, or every entry whose key holds the prefix, through the swap file.
+
+#include "common/text.h"
+#include "data/data.h"
+#include "data/serial_lists.h"
+#include "data/state.h"
+#include "data/writing.h"
+#include "log/log.h"
+
+namespace Data {
+
+namespace {
+
+// The number of the list entry (1 to last) that holds the value, as Query reads the list: the
+// entry that FindSerial named when it is one of the list's, otherwise the highest one that
+// holds it; 0 when none does. FindSerial may name a key that only contains the prefix (such
+// as OldItem3); moving the last value there would drop it from the list and keep the value.
+int32_t HolderOf(const std::string& path, const std::string& prefix, const std::string& value,
+                 const std::string& foundKey, int32_t last) {
+  const auto values = ReadSerialValues(path, prefix);
+  const auto holds = [&](int32_t number) {
+    const auto it = values.find(number);
+    return it != values.end() && Text::EqualNoCase(it->second, Text::TrimView(value));
+  };
+  const int32_t found = SerialNumberOfKey(foundKey, prefix);
+  if (found <= last && holds(found)) return found;
+  int32_t number = last;
+  while (number > 0 && !holds(number)) --number;
+  return number;
+}
+
+// Lines that RemoveAllSerials keeps: those without "=", and entries whose trimmed key does not
+// hold the prefix.
+bool KeepsOutOfList(std::string_view line, std::string_view prefix) {
+  const size_t equals = line.find('=');
+  return equals == std::string_view::npos ||
+         !HoldsText(Text::TrimView(line.substr(0, equals)), prefix);
+}
+
+}  // namespace
+
+void RemoveSerial(const std::string& name, const std::string& prefix, const std::string& value) {
+  const int32_t last = NextSerialNumber(name, prefix) - 1;
+  if (last <= 0) return;
+  const std::string foundKey = FindSerial(name, prefix, value);
+  const int32_t number = HolderOf(ResolveDatabankPath(name), prefix, value, foundKey, last);
+  if (number == 0) return;  // not in the list: nothing to remove
+
+  const std::string lastKey = SerialKey(prefix, last);
+  if (last == 1) {
+    RemoveEntry(name, lastKey);
+    return;
+  }
+  const std::string key =
+      SerialNumberOfKey(foundKey, prefix) == number ? foundKey : SerialKey(prefix, number);
+  SetValue(name, key, Query(name, lastKey));
+  RemoveEntry(name, lastKey);
+}
+
+void RemoveAllSerials(const std::string& name, const std::string& prefix) {
+  const bool logging = State().logging;
+  const std::string path = ResolveDatabankPath(name);
+  const std::string swap = AllocateSwap(name);
+  if (swap.empty() || !DatabankExists(path)) {
+    if (logging) {
+      Log::LogDatabankIO("Database " + name + " serial 0 RemoveAllSerials [" + prefix +
+                         "] DATABANK NOT FOUND!!");
+    }
+    return;
+  }
+  const std::string_view wanted = Text::TrimView(prefix);
+  const Rebuilt rebuilt = RebuildThroughSwap(
+      path, swap, [&](std::string_view line) { return KeepsOutOfList(line, wanted); }, "");
+  if (!logging) return;
+  Log::LogDatabankIO("Database " + name + " serial " + Text::Number(rebuilt.bankChannel) +
+                     " RemoveAllSerials [" + prefix + "]");
+  Log::LogDatabankIO("Swap serial " + Text::Number(rebuilt.swapChannel) + " RemoveAllSerials");
+  if (!rebuilt.ok) {
+    Log::LogDatabankIO("Database " + name + " RemoveAllSerials [" + prefix +
+                       "] ==>> Write failed. Databank unchanged.");
+  }
+}
+
+}  // namespace Data

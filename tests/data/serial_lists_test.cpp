@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "data/data.h"
+#include "support/fixture.h"
+#include "support/log_texts.h"
+
+namespace {
+
+// A databank C:\Data\Bank with its swap files in C:\Tmp, the store already started.
+class SerialListTest : public ZavTest {
+ protected:
+  const std::string bank = "C:\\Data\\Bank";
+
+  void SetUp() override {
+    ZavTest::SetUp();
+    MakeFolder("C:\\Tmp");
+    MakeFolder("C:\\Data");
+    WriteBytes("C:\\FileLoc", "Temporary path=C:\\Tmp\r\n");
+    Data::InitDatabankAccess();
+  }
+
+  static std::vector<std::string> DataLog() { return LogTexts("Database_IO.log"); }
+
+  static bool AnyQuery(const std::vector<std::string>& texts) {
+    return std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+      return text.find(" Query [") != std::string::npos;
+    });
+  }
+};
+
+TEST_F(SerialListTest, AMissingListStartsAtOne) {
+  EXPECT_EQ(Data::NextSerialNumber("C:\\Data\\Missing", "Item"), 1);
+  Data::AppendSerial("C:\\Data\\Missing", "Item", "first");
+  EXPECT_EQ(ReadBytes("C:\\Data\\Missing"), "Item1=first\r\n");
+}
+
+TEST_F(SerialListTest, KeysOfTheListMatchWithoutRegardToCase) {
+  WriteBytes(bank, "ITEM1=a\r\nitem2=b\r\nItem03=c\r\n");
+  EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 3);
+}
+
+TEST_F(SerialListTest, AnAppendFillsAGapWithoutOverwritingTheEntryAboveIt) {
+  WriteBytes(bank, "Item1=a\r\nItem2=b\r\nItem4=d\r\n");
+  EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 3);
+  Data::AppendSerial(bank, "Item", "c");
+  Data::AppendSerial(bank, "Item", "e");
+  EXPECT_EQ(ReadBytes(bank), "Item1=a\r\nItem2=b\r\nItem4=d\r\nItem3=c\r\nItem5=e\r\n");
+  EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 6);
+}
+
+TEST_F(SerialListTest, AppendsInARowNeedNoProbing) {
+  WriteBytes(bank, "Item1=a\r\nItem2=b\r\n");
+  Data::AppendSerial(bank, "Item", "c");
+  Data::ResetDatabankLog(false);
+  EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 4);
+  Data::AppendSerial(bank, "Item", "d");
+  Data::AppendSerial(bank, "Item", "e");
+  EXPECT_EQ(ReadBytes(bank), "Item1=a\r\nItem2=b\r\nItem3=c\r\nItem4=d\r\nItem5=e\r\n");
+  const auto texts = DataLog();
+  EXPECT_FALSE(AnyQuery(texts));
+  EXPECT_EQ(texts.at(0), "Database C:\\Data\\Bank Append serial [Item] [d]");
+}
+
+TEST_F(SerialListTest, TheCacheServesOnlyTheSameNameAndPrefixOnAnUnchangedFile) {
+  WriteBytes(bank, "Item1=a\r\nItem2=b\r\n");
+  EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 3);
+  Data::ResetDatabankLog(false);
+  EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 3);
+  EXPECT_FALSE(AnyQuery(DataLog()));
+
+  EXPECT_EQ(Data::NextSerialNumber(bank, "ITEM"), 3);  // another prefix text: probed again
+  EXPECT_TRUE(AnyQuery(DataLog()));
+
+  WriteBytes(bank, "Item1=a\r\nItem2=b\r\nItem3=c\r\n");  // another writer
+  EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 4);
+}
+
+TEST_F(SerialListTest, SimpleAddReplacesTheNumberedEntryWithTheTrimmedPrefix) {
+  WriteBytes(bank, "Item5=old\r\nA=1\r\n");
+  Data::ResetDatabankLog(false);
+  Data::SimpleAddSerial(bank, " Item ", "new value", 5);
+  EXPECT_EQ(ReadBytes(bank), "A=1\r\nItem5=new value\r\n");
+  EXPECT_EQ(DataLog().back(),
+            "Database C:\\Data\\Bank serial 1 SimpleAddSerial [ Item ], [new value]");
+}
+
+TEST_F(SerialListTest, FindSerialTakesTheLastLineWhoseKeyHoldsThePrefix) {
+  WriteBytes(bank,
+             "Item1=Red\r\n"
+             "no entry Red\r\n"
+             "OldItem3= red \r\n"
+             "Item2=Blue\r\n"
+             "Item4=RED\r\n"
+             "=Red\r\n");
+  const struct {
+    const char* prefix;
+    const char* value;
+    const char* key;
+  } cases[] = {
+      {"Item", " red ", "Item4"}, {" old ", "RED", "OldItem3"}, {"Item", "blue", "Item2"},
+      {"", "Blue", "Item2"},      {"Item", "green", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Data::FindSerial(bank, c.prefix, c.value), c.key) << c.prefix << c.value;
+  }
+  Data::ResetDatabankLog(false);
+  Data::FindSerial(bank, "Item", "red");
+  Data::FindSerial("C:\\Data\\Missing", "Item", "red");
+  EXPECT_EQ(DataLog(),
+            (std::vector<std::string>{"Database C:\\Data\\Bank serial 1 FindSerial ==>> [Item4]",
+                                      "Database C:\\Data\\Missing serial 0 FindSerial ==>> []"}));
+}
+
+TEST_F(SerialListTest, FindSerialNumberReadsTheNumberAfterThePrefix) {
+  WriteBytes(bank, "Item12=x\r\nOldItem3=y\r\nItem2.5=z\r\n");
+  EXPECT_EQ(Data::FindSerialNumber(bank, "Item", "x"), 12);
+  EXPECT_EQ(Data::FindSerialNumber(bank, "Item", "y"), 0);
+  EXPECT_EQ(Data::FindSerialNumber(bank, "Item", "z"), 2);  // a half goes to the even neighbour
+  EXPECT_EQ(Data::FindSerialNumber(bank, "Item", "none"), 0);
+}
+
+TEST_F(SerialListTest, FindEntryTakesTheLastEntryWhoseValueHoldsTheText) {
+  WriteBytes(bank,
+             "Path=C:\\Data\\Node1\r\n"
+             "Other=c:\\data\\node2\r\n"
+             "plain line with data\r\n"
+             "Empty=\r\n"
+             "Blank= \r\n");
+  EXPECT_EQ(Data::FindEntry(bank, "DATA"), "Other");
+  EXPECT_EQ(Data::FindEntry(bank, " node1 "), "Path");
+  EXPECT_EQ(Data::FindEntry(bank, ""), "Blank");  // every non-empty value part holds it
+  EXPECT_EQ(Data::FindEntry(bank, "nothing"), "");
+  Data::ResetDatabankLog(false);
+  Data::FindEntry(bank, " node1 ");
+  Data::FindEntry("C:\\Data\\Missing", "x");
+  EXPECT_EQ(DataLog(), (std::vector<std::string>{
+                           "Database C:\\Data\\Bank serial 1 FindEntry [ node1 ] ==>> [Path]",
+                           "Database C:\\Data\\Missing serial 0 FindEntry [x] ==>> []"}));
+}
+
+TEST_F(SerialListTest, RemoveSerialMovesTheLastValueIntoTheGap) {
+  WriteBytes(bank, "Item1=a\r\nItem2=b\r\nItem3=c\r\nItem4=d\r\n");
+  Data::RemoveSerial(bank, "Item", "B");
+  EXPECT_EQ(ReadBytes(bank), "Item1=a\r\nItem2=d\r\nItem3=c\r\n");
+  EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 4);
+}
+
+TEST_F(SerialListTest, RemoveSerialOfTheOnlyEntryEmptiesTheList) {
+  WriteBytes(bank, "Item1=a\r\nOther=1\r\n");
+  Data::RemoveSerial(bank, "Item", "a");
+  EXPECT_EQ(ReadBytes(bank), "Other=1\r\n");
+}
+
+TEST_F(SerialListTest, RemoveSerialOfAValueOutsideTheListRemovesNothing) {
+  const char* files[] = {
+      "Item1=a\r\n", "Item1=a\r\nItem2=b\r\nItem3=c\r\n",
+      "Item1=a\r\nItem2=b\r\nOldItem3=x\r\n",  // held by a key that only contains the prefix
+  };
+  for (const char* file : files) {
+    WriteBytes(bank, file);
+    Data::RemoveSerial(bank, "Item", "x");
+    EXPECT_EQ(ReadBytes(bank), file);
+  }
+}
+
+TEST_F(SerialListTest, RemoveSerialTakesTheListEntryWhenALaterKeyOutsideTheListHoldsTheValue) {
+  WriteBytes(bank, "Item1=a\r\nItem2=b\r\nItem3=c\r\nOldItem3=b\r\n");
+  Data::RemoveSerial(bank, "Item", "b");
+  EXPECT_EQ(Data::Query(bank, "Item2"), "c");
+  EXPECT_EQ(Data::Query(bank, "Item3"), "");
+  EXPECT_EQ(Data::Query(bank, "OldItem3"), "b");
+}
+
+TEST_F(SerialListTest, RemoveAllSerialsDropsEveryKeyHoldingThePrefixAndKeepsTheRest) {
+  WriteBytes(bank,
+             "Item1=a\r\n"
+             "Keep=1\r\n"
+             " OldItem3 = x\r\n"
+             "no entry line\r\n"
+             "ITEMS=y\r\n"
+             "\r\n"
+             "=z\r\n"
+             "Other=2\r\n");
+  Data::ResetDatabankLog(false);
+  Data::RemoveAllSerials(bank, " item ");
+  EXPECT_EQ(ReadBytes(bank), "Keep=1\r\nno entry line\r\n\r\n=z\r\nOther=2\r\n");
+  EXPECT_FALSE(HostExists("C:\\Tmp\\MEB.Data.Bank.TMP"));
+  EXPECT_EQ(DataLog(),
+            (std::vector<std::string>{"Database [C:\\Data\\Bank] ==>> allocated swap "
+                                      "[C:\\Tmp\\MEB.Data.Bank.TMP]",
+                                      "Database C:\\Data\\Bank serial 1 RemoveAllSerials [ item ]",
+                                      "Swap serial 2 RemoveAllSerials"}));
+}
+
+TEST_F(SerialListTest, RemoveAllSerialsWithAnEmptyPrefixKeepsOnlyLinesWithoutAKey) {
+  WriteBytes(bank, "A=1\r\nplain\r\n=z\r\nB=2\r\n");
+  Data::RemoveAllSerials(bank, "");
+  EXPECT_EQ(ReadBytes(bank), "plain\r\n=z\r\n");
+}
+
+TEST_F(SerialListTest, RemoveAllSerialsOnAMissingDatabankChangesNothing) {
+  Data::ResetDatabankLog(false);
+  Data::RemoveAllSerials("C:\\Data\\Missing", "Item");
+  EXPECT_FALSE(HostExists("C:\\Data\\Missing"));
+  EXPECT_EQ(DataLog().back(),
+            "Database C:\\Data\\Missing serial 0 RemoveAllSerials [Item] DATABANK NOT FOUND!!");
+}
+
+TEST_F(SerialListTest, RemoveAllSerialsThatCannotTakeTheSwapFileKeepsEveryEntry) {
+  const std::string bytes = "Item1=a\r\nKeep=1\r\nItem2=b\r\n";
+  WriteBytes(bank, bytes);
+  MakeFolder("C:\\Tmp\\MEB.Data.Bank.TMP");  // the rename to the swap path cannot succeed
+  Data::ResetDatabankLog(false);
+  Data::RemoveAllSerials(bank, "Item");
+  EXPECT_EQ(ReadBytes(bank), bytes);
+  EXPECT_TRUE(HostExists("C:\\Tmp\\MEB.Data.Bank.TMP"));
+  EXPECT_EQ(DataLog().back(),
+            "Database C:\\Data\\Bank RemoveAllSerials [Item] ==>> Write failed. Databank "
+            "unchanged.");
+}
+
+}  // namespace
