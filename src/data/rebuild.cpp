@@ -23,15 +23,15 @@ bool Dropped(std::string_view line, const std::string& key) {
   return equals != std::string_view::npos && Text::SameKey(line.substr(0, equals), key);
 }
 
-// Copies the kept lines of `from` into `to`, each ended with CR LF, and then `entry`.
-bool CopyKeptLines(Platform::File& from, Platform::File& to, const std::string& key,
-                   const std::string& entry) {
+// Copies the kept lines of `from` into `to`, each ended with CR LF, and then `tail`.
+bool CopyKeptLines(Platform::File& from, Platform::File& to, const KeepLine& keep,
+                   const std::string& tail) {
   std::string out;
   Platform::LineReader reader(from);
   std::string_view line;
   int64_t offset;
   while (reader.Next(line, offset)) {
-    if (Dropped(line, key)) continue;
+    if (!keep(line)) continue;
     out.append(line);
     out.append("\r\n");
     if (out.size() >= kFlushAt) {
@@ -39,7 +39,7 @@ bool CopyKeptLines(Platform::File& from, Platform::File& to, const std::string& 
       out.clear();
     }
   }
-  out += entry;
+  out += tail;
   return out.empty() || to.Write(out);
 }
 
@@ -72,6 +72,13 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
     return result;
   }
 
+  return RebuildThroughSwap(
+      path, swap, [&](std::string_view line) { return !Dropped(line, key); }, entry);
+}
+
+Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const KeepLine& keep,
+                           const std::string& tail) {
+  Rebuilt result;
   if (!Platform::RenameFile(path, swap)) return result;  // the databank stays as it was
   bool copied = false;
   {
@@ -79,7 +86,7 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
     Platform::File old(swap, Platform::File::Mode::Read);
     result.bankChannel = bank.Channel();
     result.swapChannel = old.Channel();
-    copied = bank.IsOpen() && old.IsOpen() && CopyKeptLines(old, bank, key, entry);
+    copied = bank.IsOpen() && old.IsOpen() && CopyKeptLines(old, bank, keep, tail);
   }
   if (!copied) {
     PutBack(path, swap);

@@ -7,6 +7,7 @@
 #include "data/data.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
+#include "data/writing.h"
 #include "log/log.h"
 
 namespace Data {
@@ -18,13 +19,6 @@ struct FreeNumber {
   bool listEnds = false;  // no number above it holds a value
 };
 
-// The stamp of the databank file as it is now; empty while the file is missing, so that such
-// a slot never matches (the cache is looked up for existing files only).
-std::string CurrentStamp(const std::string& path) {
-  const Platform::FileInfo info = path.empty() ? Platform::FileInfo{} : Platform::Stat(path);
-  return info.exists ? StampOf(info) : std::string();
-}
-
 const SerialSlot* CachedFree(const std::string& name, const std::string& prefix,
                              const std::string& stamp) {
   for (const auto& slot : State().serialCache.slots) {
@@ -33,10 +27,13 @@ const SerialSlot* CachedFree(const std::string& name, const std::string& prefix,
   return nullptr;
 }
 
-void RememberFree(const std::string& name, const std::string& prefix, const FreeNumber& free) {
+// `stamp` is the file's stamp now, empty while the file is missing: such a slot never matches,
+// since the cache is looked up for existing files only.
+void RememberFree(const std::string& name, const std::string& prefix, const FreeNumber& free,
+                  const std::string& stamp) {
   SerialSlot& slot = State().serialCache.NextSlot();
   slot.name = name;
-  slot.stamp = CurrentStamp(ResolveDatabankPath(name));
+  slot.stamp = stamp;
   slot.prefix = prefix;
   slot.number = free.number;
   slot.listEnds = free.listEnds;
@@ -44,14 +41,16 @@ void RememberFree(const std::string& name, const std::string& prefix, const Free
 
 FreeNumber FirstFree(const std::string& name, const std::string& prefix) {
   const std::string path = ResolveDatabankPath(name);
-  if (DatabankExists(path)) {
-    if (const SerialSlot* hit = CachedFree(name, prefix, CurrentStamp(path))) {
+  const std::string stamp = CurrentStamp(path);
+  if (!stamp.empty()) {
+    if (const SerialSlot* hit = CachedFree(name, prefix, stamp)) {
       return {hit->number, hit->listEnds};
     }
   }
   FreeNumber free;
   while (!Query(name, SerialKey(prefix, free.number)).empty()) ++free.number;
-  RememberFree(name, prefix, free);
+  // Query removes entries with an empty value: the stamp is taken after the probes.
+  RememberFree(name, prefix, free, CurrentStamp(path));
   return free;
 }
 
@@ -85,26 +84,39 @@ void AppendSerial(const std::string& name, const std::string& prefix, const std:
     Log::LogDatabankIO("Database " + name + " Append serial [" + prefix + "] [" + value + "]");
   }
   const FreeNumber free = FirstFree(name, prefix);
+  const std::string path = ResolveDatabankPath(name);
+  const std::string before = CurrentStamp(path);
   SetValue(name, SerialKey(prefix, free.number), value);
 
-  FreeNumber next = free;  // a blank value stores nothing: the number stays free
-  if (!Text::TrimView(value).empty()) {
-    next = free.listEnds ? FreeNumber{free.number + 1, true}
-                         : FreeInFile(ResolveDatabankPath(name), prefix);
+  // A blank value stores nothing, and a write that left the file as it was (refused or
+  // failed) stored nothing either: then the number stays free.
+  const std::string after = CurrentStamp(path);
+  FreeNumber next = free;
+  if (!Text::TrimView(value).empty() && after != before) {
+    next = free.listEnds ? FreeNumber{free.number + 1, true} : FreeInFile(path, prefix);
   }
-  RememberFree(name, prefix, next);
+  RememberFree(name, prefix, next, after);
 }
 
 void SimpleAddSerial(const std::string& name, const std::string& prefix, const std::string& value,
                      int32_t number) {
   const std::string path = ResolveDatabankPath(name);
   const std::string key = Text::Trim(prefix) + Text::Number(number);
+  const bool logging = State().logging;
+  // The line is appended as it stands: a line break or "=" would write other entries.
+  if (SpillsIntoOtherEntries(key, value)) {
+    if (logging) {
+      Log::LogDatabankIO("Database " + name + " SimpleAddSerial [" + OnOneLine(prefix) +
+                         "] ==>> REFUSED: line break or \"=\" would add other entries");
+    }
+    return;
+  }
   RemoveEntry(name, key);
   Platform::File file(path, Platform::File::Mode::Append);
   file.Write(key + "=" + value + "\r\n");
   const int channel = file.Channel();
   file.Close();
-  if (State().logging) {
+  if (logging) {
     Log::LogDatabankIO("Database " + name + " serial " + Text::Number(channel) +
                        " SimpleAddSerial [" + prefix + "], [" + value + "]");
   }

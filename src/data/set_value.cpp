@@ -24,13 +24,6 @@ struct Outcome {
   int32_t inscribed = 0;
 };
 
-// A line break in the key or value, or "=" in the key, would end the entry early and start
-// another one: such a write would add or change other entries of the databank.
-bool SpillsIntoOtherEntries(const std::string& key, const std::string& value) {
-  return key.find_first_of("\r\n=") != std::string::npos ||
-         value.find_first_of("\r\n") != std::string::npos;
-}
-
 void StandardMethod(Outcome& out, const std::string& name, const std::string& path,
                     const std::string& key, const std::string& value) {
   out.methods += "Doesn't fit in or is empty (using standard method). ";
@@ -89,16 +82,24 @@ void Finish(const Outcome& out, const std::string& name, const std::string& path
 
 }  // namespace
 
+bool SpillsIntoOtherEntries(const std::string& key, const std::string& value) {
+  return key.find_first_of("\r\n=") != std::string::npos ||
+         value.find_first_of("\r\n") != std::string::npos;
+}
+
+std::string OnOneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
 void SetValue(const std::string& name, const std::string& key, const std::string& value) {
   if (Text::TrimView(name).empty() || Text::TrimView(key).empty()) return;
   auto& s = State();
   if (SpillsIntoOtherEntries(key, value)) {
     if (s.logging) {
-      std::string shown = key;  // the log keeps one line per text
-      for (char& c : shown) {
-        if (c == '\r' || c == '\n') c = ' ';
-      }
-      Log::LogDatabankIO("Database " + name + " Set [" + shown +
+      Log::LogDatabankIO("Database " + name + " Set [" + OnOneLine(key) +
                          "] ==>> REFUSED: line break or \"=\" would add other entries");
     }
     return;

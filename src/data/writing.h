@@ -5,9 +5,18 @@
 // own files include this header.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace Data {
+
+// A line break in the key or value, or "=" in the key, would end the entry early and start
+// another one: such a write would add or change other entries of the databank.
+bool SpillsIntoOtherEntries(const std::string& key, const std::string& value);
+
+// The text with its line breaks turned into blanks, so that a log text keeps to one line.
+std::string OnOneLine(std::string text);
 
 // Where the first entry line of a key stands in a databank file.
 struct KeyLine {
@@ -46,5 +55,13 @@ struct Rebuilt {
 // databank keeps every entry it had.
 Rebuilt RebuildWithout(const std::string& name, const std::string& path, const std::string& key,
                        const std::string& value);
+
+// Rebuilds an existing databank through its swap file `swap` (as AllocateSwap returned it): the
+// databank is renamed to the swap path, which takes the lock; the lines for which keep(line)
+// holds are copied back, each ended with CR LF, followed by `tail`; deleting the swap file
+// releases the lock. On any failure the old databank is put back with every entry it had.
+using KeepLine = std::function<bool(std::string_view line)>;
+Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const KeepLine& keep,
+                           const std::string& tail);
 
 }  // namespace Data

@@ -5,8 +5,7 @@
 
 #include "common/platform.h"
 #include "data/data.h"
-#include "support/fixture.h"
-#include "support/log_texts.h"
+#include "data/data_writing.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,17 +13,9 @@
 
 namespace {
 
-class MarkerTest : public ZavTest {
+class MarkerTest : public DataWritingTest {
  protected:
-  const std::string bank = "C:\\Data\\Bank";
-
-  void SetUp() override {
-    ZavTest::SetUp();
-    MakeFolder("C:\\Tmp");
-    MakeFolder("C:\\Data");
-    WriteBytes("C:\\FileLoc", "Temporary path=C:\\Tmp\r\n");
-    Data::InitDatabankAccess();
-  }
+  const std::string bank = kBank;
 };
 
 TEST_F(MarkerTest, ANewDatabankHoldsTheFlagAndItsCreationTime) {

@@ -4,23 +4,13 @@
 #include <vector>
 
 #include "data/data.h"
-#include "support/fixture.h"
-#include "support/log_texts.h"
+#include "data/data_writing.h"
 
 namespace {
 
-// A databank C:\Data\Bank with its swap files in C:\Tmp, the store already started.
-class SerialListTest : public ZavTest {
+class SerialListTest : public DataWritingTest {
  protected:
-  const std::string bank = "C:\\Data\\Bank";
-
-  void SetUp() override {
-    ZavTest::SetUp();
-    MakeFolder("C:\\Tmp");
-    MakeFolder("C:\\Data");
-    WriteBytes("C:\\FileLoc", "Temporary path=C:\\Tmp\r\n");
-    Data::InitDatabankAccess();
-  }
+  const std::string bank = kBank;
 
   static std::vector<std::string> DataLog() { return LogTexts("Database_IO.log"); }
 
@@ -64,6 +54,15 @@ TEST_F(SerialListTest, AppendsInARowNeedNoProbing) {
   EXPECT_EQ(texts.at(0), "Database C:\\Data\\Bank Append serial [Item] [d]");
 }
 
+TEST_F(SerialListTest, AnAppendThatStoresNothingLeavesItsNumberFree) {
+  WriteBytes(bank, "Item1=a\r\n");
+  Data::AppendSerial(bank, "Item", "b");
+  Data::AppendSerial(bank, "Item", "two\r\nlines");  // refused: it would add another entry
+  Data::AppendSerial(bank, "Item", "  ");            // a blank value stores nothing
+  Data::AppendSerial(bank, "Item", "c");
+  EXPECT_EQ(ReadBytes(bank), "Item1=a\r\nItem2=b\r\nItem3=c\r\n");
+}
+
 TEST_F(SerialListTest, TheCacheServesOnlyTheSameNameAndPrefixOnAnUnchangedFile) {
   WriteBytes(bank, "Item1=a\r\nItem2=b\r\n");
   EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 3);
@@ -85,6 +84,14 @@ TEST_F(SerialListTest, SimpleAddReplacesTheNumberedEntryWithTheTrimmedPrefix) {
   EXPECT_EQ(ReadBytes(bank), "A=1\r\nItem5=new value\r\n");
   EXPECT_EQ(DataLog().back(),
             "Database C:\\Data\\Bank serial 1 SimpleAddSerial [ Item ], [new value]");
+}
+
+TEST_F(SerialListTest, SimpleAddRefusesWhatWouldWriteOtherEntries) {
+  const std::string bytes = "Item5=old\r\n";
+  WriteBytes(bank, bytes);
+  Data::SimpleAddSerial(bank, "Item", "x\r\nPulse=1", 5);
+  Data::SimpleAddSerial(bank, "It=em", "x", 5);
+  EXPECT_EQ(ReadBytes(bank), bytes);
 }
 
 TEST_F(SerialListTest, FindSerialTakesTheLastLineWhoseKeyHoldsThePrefix) {
