@@ -216,17 +216,32 @@ TEST_F(SerialListTest, RemoveAllSerialsOnAMissingDatabankChangesNothing) {
             "Database C:\\Data\\Missing serial 0 RemoveAllSerials [Item] DATABANK NOT FOUND!!");
 }
 
-TEST_F(SerialListTest, RemoveAllSerialsThatCannotTakeTheSwapFileKeepsEveryEntry) {
+// Whichever step of the rebuild fails, the databank keeps every entry and no swap file is left.
+TEST_F(SerialListTest, RemoveAllSerialsThatCannotCompleteKeepsEveryEntry) {
+  using Platform::Testing::FileFault;
   const std::string bytes = "Item1=a\r\nKeep=1\r\nItem2=b\r\n";
-  WriteBytes(bank, bytes);
-  MakeFolder("C:\\Tmp\\MEB.Data.Bank.TMP");  // the rename to the swap path cannot succeed
-  Data::ResetDatabankLog(false);
-  Data::RemoveAllSerials(bank, "Item");
-  EXPECT_EQ(ReadBytes(bank), bytes);
-  EXPECT_TRUE(HostExists("C:\\Tmp\\MEB.Data.Bank.TMP"));
-  EXPECT_EQ(DataLog().back(),
-            "Database C:\\Data\\Bank RemoveAllSerials [Item] ==>> Write failed. Databank "
-            "unchanged.");
+  const struct {
+    const char* what;
+    FileFault fault;
+    const char* pathEnd;
+  } cases[] = {
+      {"databank cannot be moved to the swap path", FileFault::RenameFrom, "\\Data\\Bank"},
+      {"swap file cannot be read", FileFault::Open, "MEB.Data.Bank.TMP"},
+      {"new databank file cannot be created", FileFault::Open, "\\Data\\Bank"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(bank, bytes);
+    Platform::Testing::InjectFileFault(c.fault, c.pathEnd);
+    Data::ResetDatabankLog(false);
+    Data::RemoveAllSerials(bank, "Item");
+    Platform::Testing::ClearFileFaults();
+    EXPECT_EQ(ReadBytes(bank), bytes);
+    EXPECT_FALSE(HostExists(kSwap));
+    EXPECT_EQ(DataLog().back(),
+              "Database C:\\Data\\Bank RemoveAllSerials [Item] ==>> Write failed. Databank "
+              "unchanged.");
+  }
 }
 
 }  // namespace
