@@ -63,6 +63,26 @@ void WriteDatabank(const std::string& path, int lines) {
   }
 }
 
+namespace {
+const std::string kEntry =
+    "--- Entry by VOK Default on 07-05-2003 14:03:27.53125\r\n"
+    "SET SOURCE = 10.0.0.7\r\n"
+    "DO refresh the interface spy of Wrenview\r\n";
+}  // namespace
+
+void WriteInterfaceFile(const std::string& path, int64_t bytes) {
+  std::string text;
+  text.reserve(static_cast<size_t>(bytes) + kEntry.size());
+  do {
+    text += kEntry;
+  } while (static_cast<int64_t>(text.size()) < bytes);
+  std::ofstream(Host(path), std::ios::binary | std::ios::trunc) << text;
+}
+
+void AppendInterfaceEntry(const std::string& path) {
+  std::ofstream(Host(path), std::ios::binary | std::ios::app) << kEntry;
+}
+
 void Touch(const std::string& path) {
   const fs::path host = Host(path);
   std::error_code ec;

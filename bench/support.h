@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Shared by the benchmarks: a private drive C:, the program at C:\Prog\bench.exe, and the
@@ -12,6 +13,12 @@ std::string Host(const std::string& path);
 // Writes a databank of `lines` entry lines "KeyNNNN = value ..." (about 30 bytes each).
 void WriteDatabank(const std::string& path, int lines);
 std::string LastKey(int lines);
+
+// Writes an interface file of entries (a header line, a source line and a line of text, about
+// 110 bytes each) until it holds at least `bytes`.
+void WriteInterfaceFile(const std::string& path, int64_t bytes);
+// Appends one such entry.
+void AppendInterfaceEntry(const std::string& path);
 
 // Moves the file's modification time on by one second at each call, so that a cached stamp
 // no longer matches.

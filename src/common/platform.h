@@ -78,7 +78,11 @@ class File {
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   int channel_ = 0;
+  int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit
 };
+
+// The channel number the next file to open would get: the lowest one not in use.
+int LowestFreeChannel();
 
 // Reads a file line by line. A line ends at CR LF, at a lone LF or at a lone CR; the last
 // line needs no ending. Each line comes with the byte offset (from 0) where it starts.
@@ -167,10 +171,15 @@ void UseRealClock();
 void SetExecutablePath(const std::string& path);
 // Makes one kind of file operation fail, as it does on a file that another program holds open
 // without sharing, on every path that ends with `pathEnd` (without regard to case): opening
-// the file in any mode, deleting it, or renaming it to another name. Until ClearFileFaults.
-enum class FileFault { Open, Delete, RenameFrom };
-void InjectFileFault(FileFault fault, const std::string& pathEnd);
+// the file in any mode, deleting it, or renaming it to another name. `Write` lets writes to a
+// file opened from then on go through for `bytes` bytes and fail after that (a full disk).
+// Until ClearFileFaults.
+enum class FileFault { Open, Delete, RenameFrom, Write };
+void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes = 0);
 void ClearFileFaults();
+// Runs `action` once, just before the next opening of a path that ends with `pathEnd`: what
+// another program does at that moment (appending an entry, say).
+void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action);
 }  // namespace Testing
 
 }  // namespace Platform

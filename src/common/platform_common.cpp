@@ -29,7 +29,15 @@ struct CommonState {
   MessageBoxHook messageBox;
   PendingEventsHook pendingEvents;
   std::string executableOverride;
-  std::vector<std::pair<Testing::FileFault, std::string>> faults;  // tests only
+  // Tests only: the injected faults and the action before the next opening of a path.
+  struct Fault {
+    Testing::FileFault kind;
+    std::string pathEnd;
+    int64_t bytes;
+  };
+  std::vector<Fault> faults;
+  std::string beforeOpenPathEnd;
+  std::function<void()> beforeOpen;
 };
 
 CommonState& State() {
@@ -37,16 +45,20 @@ CommonState& State() {
   return state;
 }
 
+int FirstUnused() {
+  const auto& used = State().channels;
+  for (size_t i = 1; i < used.size(); ++i) {
+    if (!used[i]) return static_cast<int>(i);
+  }
+  return static_cast<int>(used.size());
+}
+
 int AcquireChannel() {
   auto& used = State().channels;
-  for (size_t i = 1; i < used.size(); ++i) {
-    if (!used[i]) {
-      used[i] = true;
-      return static_cast<int>(i);
-    }
-  }
-  used.push_back(true);
-  return static_cast<int>(used.size() - 1);
+  const int channel = FirstUnused();
+  if (static_cast<size_t>(channel) == used.size()) used.push_back(false);
+  used[channel] = true;
+  return channel;
 }
 
 void ReleaseChannel(int channel) {
@@ -69,25 +81,46 @@ void NormaliseFake(FakeClock& fake) {
 
 // ---- File ----------------------------------------------------------------------------------
 
-bool InjectedFault(Testing::FileFault fault, const std::string& path) {
-  for (const auto& [kind, pathEnd] : State().faults) {
-    if (kind == fault && path.size() >= pathEnd.size() &&
-        Text::EqualNoCase(std::string_view(path).substr(path.size() - pathEnd.size()), pathEnd)) {
-      return true;
-    }
+namespace {
+
+bool EndsWithNoCase(const std::string& path, const std::string& pathEnd) {
+  return path.size() >= pathEnd.size() &&
+         Text::EqualNoCase(std::string_view(path).substr(path.size() - pathEnd.size()), pathEnd);
+}
+
+const CommonState::Fault* FindFault(Testing::FileFault fault, const std::string& path) {
+  for (const auto& injected : State().faults) {
+    if (injected.kind == fault && EndsWithNoCase(path, injected.pathEnd)) return &injected;
   }
-  return false;
+  return nullptr;
+}
+
+void RunBeforeOpen(const std::string& path) {
+  auto& s = State();
+  if (!s.beforeOpen || !EndsWithNoCase(path, s.beforeOpenPathEnd)) return;
+  const auto action = std::move(s.beforeOpen);
+  s.beforeOpen = nullptr;
+  action();
+}
+
+}  // namespace
+
+bool InjectedFault(Testing::FileFault fault, const std::string& path) {
+  return FindFault(fault, path) != nullptr;
 }
 
 File::File(const std::string& path, Mode mode) {
+  RunBeforeOpen(path);
   if (InjectedFault(Testing::FileFault::Open, path)) return;
+  if (const auto* full = FindFault(Testing::FileFault::Write, path)) writeBudget_ = full->bytes;
   handle_ = Host::Open(path, mode);
   if (handle_ != kClosed) channel_ = AcquireChannel();
 }
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : handle_(other.handle_), channel_(other.channel_) {
+File::File(File&& other) noexcept
+    : handle_(other.handle_), channel_(other.channel_), writeBudget_(other.writeBudget_) {
   other.handle_ = kClosed;
   other.channel_ = 0;
 }
@@ -97,6 +130,7 @@ File& File::operator=(File&& other) noexcept {
     Close();
     handle_ = other.handle_;
     channel_ = other.channel_;
+    writeBudget_ = other.writeBudget_;
     other.handle_ = kClosed;
     other.channel_ = 0;
   }
@@ -107,7 +141,16 @@ int64_t File::Read(char* buffer, int64_t size) {
   return IsOpen() ? Host::Read(handle_, buffer, size) : 0;
 }
 
-bool File::Write(std::string_view bytes) { return IsOpen() && Host::Write(handle_, bytes); }
+bool File::Write(std::string_view bytes) {
+  if (!IsOpen()) return false;
+  if (writeBudget_ >= 0 && static_cast<int64_t>(bytes.size()) > writeBudget_) {
+    Host::Write(handle_, bytes.substr(0, static_cast<size_t>(writeBudget_)));
+    writeBudget_ = 0;
+    return false;
+  }
+  if (writeBudget_ >= 0) writeBudget_ -= static_cast<int64_t>(bytes.size());
+  return Host::Write(handle_, bytes);
+}
 
 bool File::ReadByteAt(int64_t position, char& byte) {
   return IsOpen() && Host::ReadAt(handle_, position, byte);
@@ -124,6 +167,8 @@ void File::Close() {
   handle_ = kClosed;
   channel_ = 0;
 }
+
+int LowestFreeChannel() { return FirstUnused(); }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
   File file(path, File::Mode::Append);
@@ -276,11 +321,16 @@ void UseRealClock() { State().fake.reset(); }
 
 void SetExecutablePath(const std::string& path) { State().executableOverride = path; }
 
-void InjectFileFault(FileFault fault, const std::string& pathEnd) {
-  State().faults.emplace_back(fault, pathEnd);
+void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes) {
+  State().faults.push_back({fault, pathEnd, bytes});
 }
 
 void ClearFileFaults() { State().faults.clear(); }
+
+void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action) {
+  State().beforeOpenPathEnd = pathEnd;
+  State().beforeOpen = std::move(action);
+}
 
 }  // namespace Testing
 

@@ -21,6 +21,11 @@ void InitDatabankAccess();
 std::string ResolveDatabankPath(const std::string& name);
 // The databank temporary folder (swap files; names that begin with "\"); empty until started.
 std::string DatabankTempFolder();
+// A temporary folder as a module's start-up looks for it: "Temporary path" of the root
+// databank, else the variable ZAV, TEMP or TMP, else the program folder. `fromRoot` tells
+// whether the root databank held it. The databank store and the interface files each keep
+// their own folder found this way.
+std::string FindTemporaryFolder(bool& fromRoot);
 
 // ---- Reading ---------------------------------------------------------------------------------
 std::string Query(const std::string& name, const std::string& key);

@@ -15,8 +15,8 @@ namespace {
 const std::string kRootDatabank = "C:\\FileLoc";
 const std::string kTemporaryPathKey = "Temporary path";
 
-// The temporary folder from the first source that has one: the root databank, then ZAV, TEMP,
-// TMP and the program folder. `fromRoot` tells whether the root databank held it.
+}  // namespace
+
 std::string FindTemporaryFolder(bool& fromRoot) {
   std::string folder = Query(kRootDatabank, kTemporaryPathKey);
   fromRoot = !folder.empty();
@@ -26,8 +26,6 @@ std::string FindTemporaryFolder(bool& fromRoot) {
   if (folder.empty()) folder = Platform::ProgramFolder();
   return folder;
 }
-
-}  // namespace
 
 void InitDatabankAccess() {
   auto& s = State();

@@ -23,6 +23,11 @@ std::string ReadInterfaceFile(std::string& path);
 void DeleteTopEntry(std::string& path);
 std::string MakeSwapCopyName(const std::string& path);
 
+// DeleteTopEntry with its outcome, for the messaging module, which must not hand out a message
+// it could not remove. True when the top entry has left the file; false when the file was
+// missing or empty or the entry could not be removed, and then the file keeps its entries.
+bool RemoveTopEntry(std::string& path);
+
 // ---- Source lines ----------------------------------------------------------------------------
 std::string AddSourceLine(std::string& source, const std::string& text);  // source: in and out
 TextPair ParseSourceLine(const std::string& text);  // first: Source, second: Text

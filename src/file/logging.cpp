@@ -1,19 +1,16 @@
 // The module's logging switch: off at start, turned on only by its reset.
 
 #include "file/file.h"
+#include "file/state.h"
 #include "log/log.h"
 
 namespace File {
 
-namespace {
-bool logging = false;
-}  // namespace
-
-bool InterfaceLogging() { return logging; }
+bool InterfaceLogging() { return State().logging; }
 
 void ResetInterfaceLog(bool keepOld) {
   Log::ResetLogFile("VOK_use.log", keepOld);
-  logging = true;
+  State().logging = true;
 }
 
 }  // namespace File

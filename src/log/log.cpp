@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/platform.h"
+#include "file/file.h"
 
 namespace Log {
 
@@ -52,10 +53,14 @@ std::string DateText() { return DateOf(Platform::Now()); }
 
 std::string TimeText() { return TimeOf(Platform::Now()); }
 
+std::string DateTimeText() {
+  const auto now = Platform::Now();
+  return DateOf(now) + " " + TimeOf(now);
+}
+
 std::string Timestamp() {
   const std::string fraction = SecondFraction(Platform::Timer());
-  const auto now = Platform::Now();
-  return DateOf(now) + " " + TimeOf(now) + fraction;
+  return DateTimeText() + fraction;
 }
 
 void LogDatabankIO(const std::string& text) {
@@ -71,7 +76,7 @@ void WriteUsageLog(const std::string& name, const std::string& text) {
 }
 
 void AppendLine(const std::string& path, const std::string& line) {
-  Platform::AppendToFile(path, line + "\r\n");
+  Platform::AppendToFile(File::ResolveInterfacePath(path), line + "\r\n");
 }
 
 void ResetLogFile(const std::string& fileName, bool keepOld) {

@@ -13,6 +13,8 @@ std::string SecondFraction(float timer);
 // "mm-dd-yyyy hh:mm:ss" of a moment read from the clock.
 std::string DateText();
 std::string TimeText();
+// Both of one moment, joined by a blank.
+std::string DateTimeText();
 
 // Date, blank, time and second fraction: the head of a log line and of an entry header.
 // The timer is read just before the date and time.
@@ -25,7 +27,8 @@ void LogDatabankIO(const std::string& text);
 // without any "." gets ".log".
 void WriteUsageLog(const std::string& name, const std::string& text);
 
-// Appends the line and CR LF to the file, creating it when missing.
+// Appends the line and CR LF to the file, creating it when missing. The path goes through the
+// interface files' name mapping first (a full path stays as it is).
 void AppendLine(const std::string& path, const std::string& line);
 
 // Clears a log of the program folder: with keepOld the log becomes its ".x" copy (replacing

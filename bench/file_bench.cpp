@@ -1,0 +1,38 @@
+// Interface files: reading the top entry costs the same on a small file and on a large one
+// (reading stops at the second separator line), and consuming it costs about what the bare
+// rename-and-copy of the file costs.
+
+#include <benchmark/benchmark.h>
+
+#include "file/file.h"
+#include "support.h"
+
+namespace {
+
+void BM_ReadTopEntry(benchmark::State& state, int64_t bytes) {
+  std::string path = "C:\\top.POF";
+  Bench::WriteInterfaceFile(path, bytes);  // one entry when `bytes` is 0
+  for (auto _ : state) benchmark::DoNotOptimize(File::ReadInterfaceFile(path));
+}
+BENCHMARK_CAPTURE(BM_ReadTopEntry, OneEntry, int64_t{0});
+BENCHMARK_CAPTURE(BM_ReadTopEntry, 10MB, int64_t{10} << 20);
+
+void BM_DeleteTopEntry(benchmark::State& state, int64_t bytes) {
+  std::string path = "C:\\delete.POF";
+  Bench::WriteInterfaceFile(path, bytes);
+  for (auto _ : state) {
+    File::DeleteTopEntry(path);
+    state.PauseTiming();
+    Bench::AppendInterfaceEntry(path);  // the file keeps its size
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_DeleteTopEntry, 1MB, int64_t{1} << 20);
+
+const bool registered = [] {
+  Bench::Ratio("BM_ReadTopEntry/10MB", "BM_ReadTopEntry/OneEntry", 1.5);
+  Bench::Ratio("BM_DeleteTopEntry/1MB", "BM_CopyRenameBaseline/1MB", 2.0);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Writing and reading interface-file entries. An entry is a header line that begins with
+// "---" and the lines of its text; readers know entries only by a line's first three
+// characters, so any line that begins with "---" starts a new entry.
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "file/entry_format.h"
+#include "file/file.h"
+#include "file/state.h"
+#include "log/log.h"
+
+namespace File {
+
+namespace {
+
+const std::string kHeaderHead = "--- Entry by VOK Default on ";
+
+// The top entry's text lines, each followed by CR LF: every line up to the second separator
+// line, the separators left out. Reading stops there; the rest of the file is never read.
+std::string TopEntryText(Platform::File& file) {
+  std::string text;
+  Platform::LineReader reader(file);
+  std::string_view line;
+  int64_t offset;
+  bool separatorSeen = false;
+  while (reader.Next(line, offset)) {
+    if (IsSeparatorLine(line)) {
+      if (separatorSeen) break;
+      separatorSeen = true;
+      continue;
+    }
+    text.append(line).append("\r\n");
+  }
+  return text;
+}
+
+}  // namespace
+
+void WriteInterfaceEntry(std::string& path, const std::string& text) {
+  if (Text::TrimView(text).empty() || Text::TrimView(path).empty()) return;
+  path = ResolveInterfacePath(path);
+  const std::string fraction = Log::SecondFraction(Platform::Timer());
+  Platform::File file(path, Platform::File::Mode::Append);
+  file.Write(kHeaderHead + Log::DateTimeText() + fraction + "\r\n" + text + "\r\n");
+  const std::string channel = ChannelText(file);
+  file.Close();
+  if (State().logging) {
+    // The header's fraction, but the date and time read again.
+    LogUse("Wrote down (" + path + "," + channel + "):\r\n " + kHeaderHead + Log::DateTimeText() +
+           fraction + "| " + text);
+  }
+}
+
+std::string ReadInterfaceFile(std::string& path) {
+  if (Text::TrimView(path).empty()) return {};
+  path = ResolveInterfacePath(path);
+  const Platform::FileInfo info = Platform::Stat(path);
+  if (!info.exists || info.length == 0) return {};
+  Platform::File file(path, Platform::File::Mode::Read);
+  const std::string text = TopEntryText(file);
+  const std::string channel = ChannelText(file);
+  file.Close();
+  if (State().logging && !text.empty()) {
+    LogUse("Read (" + path + "," + channel + "): [" + text + "]");
+  }
+  return text;
+}
+
+}  // namespace File

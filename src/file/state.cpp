@@ -1,0 +1,14 @@
+#include "file/state.h"
+
+#include "log/log.h"
+
+namespace File {
+
+FileState& State() {
+  static FileState state;
+  return state;
+}
+
+void LogUse(const std::string& text) { Log::WriteUsageLog("VOK_use.log", text); }
+
+}  // namespace File
