@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "support.h"
 
@@ -20,10 +20,11 @@ void BM_CopyRenameBaseline(benchmark::State& state, int64_t bytes) {
   for (auto _ : state) {
     std::filesystem::rename(host, swap);
     {
-      std::ifstream in(swap, std::ios::binary);
-      std::ostringstream copy;
-      copy << in.rdbuf();
-      std::ofstream(host, std::ios::binary | std::ios::app) << copy.str();
+      std::string copy(static_cast<size_t>(std::filesystem::file_size(swap)), '\0');
+      std::ifstream(swap, std::ios::binary)
+          .read(copy.data(), static_cast<std::streamsize>(copy.size()));
+      std::ofstream(host, std::ios::binary | std::ios::app)
+          .write(copy.data(), static_cast<std::streamsize>(copy.size()));
     }
     std::filesystem::remove(swap);
     // Matches the pause in which the measured operations restore their file.

@@ -101,6 +101,9 @@ class LineReader {
     int64_t offset;
     return Next(line, offset);
   }
+  // Appends the rest of the file, from just after the last line returned, as raw bytes (line
+  // ends as they stand). Nothing is left to read afterwards.
+  void ReadRest(std::string& out);
 
  private:
   bool Fill();

@@ -177,20 +177,30 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
 
 // ---- LineReader ----------------------------------------------------------------------------
 
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+
+// Reads up to `size` bytes of the file onto the end of `into`; the count read, 0 at the end.
+int64_t AppendChunk(File& file, std::string& into, size_t size) {
+  const size_t old = into.size();
+  into.resize(old + size);
+  const int64_t got = file.Read(into.data() + old, static_cast<int64_t>(size));
+  into.resize(old + static_cast<size_t>(got > 0 ? got : 0));
+  return got > 0 ? got : 0;
+}
+
+}  // namespace
+
 bool LineReader::Fill() {
   if (eof_) return false;
-  constexpr int64_t kChunk = 64 * 1024;
   if (pos_ > 0) {
     bufferStart_ += static_cast<int64_t>(pos_);
     buffer_.erase(0, pos_);
     pos_ = 0;
   }
-  const size_t old = buffer_.size();
-  buffer_.resize(old + kChunk);
-  const int64_t got = file_.Read(buffer_.data() + old, kChunk);
-  buffer_.resize(old + static_cast<size_t>(got > 0 ? got : 0));
-  if (got <= 0) eof_ = true;
-  return got > 0;
+  if (AppendChunk(file_, buffer_, kChunk) == 0) eof_ = true;
+  return !eof_;
 }
 
 bool LineReader::Next(std::string_view& line, int64_t& offset) {
@@ -224,6 +234,24 @@ bool LineReader::Next(std::string_view& line, int64_t& offset) {
       pos_ = buffer_.size();
       return true;
     }
+  }
+}
+
+void LineReader::ReadRest(std::string& out) {
+  if (pendingCr_) {
+    if (pos_ < buffer_.size() || Fill()) {
+      if (buffer_[pos_] == '\n') ++pos_;
+    }
+    pendingCr_ = false;
+  }
+  out.append(buffer_, pos_);
+  bufferStart_ += static_cast<int64_t>(buffer_.size());
+  buffer_.clear();
+  pos_ = 0;
+  // Room the caller reserved is filled first, so that a rest of known size needs no copy.
+  while (!eof_) {
+    const size_t room = out.capacity() - out.size();
+    if (AppendChunk(file_, out, room > 0 ? room : kChunk) == 0) eof_ = true;
   }
 }
 

@@ -171,4 +171,39 @@ bool EndsWith(std::string_view text, std::string_view piece) {
   return text.size() >= piece.size() && text.substr(text.size() - piece.size()) == piece;
 }
 
+namespace {
+
+// True when every line already ends with CR LF: each CR is followed by a LF, each LF follows a
+// CR, and the text is empty or ends with CR LF. One branch-free pass that the compiler
+// vectorises, since texts of megabytes come through here.
+bool HasCrLfLineEndsOnly(std::string_view text) {
+  if (text.empty()) return true;
+  if (!EndsWith(text, "\r\n") || text.front() == '\n') return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  unsigned char unpaired = 0;  // a CR without a LF after it, or a LF without a CR before it
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    unpaired |= static_cast<unsigned char>((bytes[i] == '\r') ^ (bytes[i + 1] == '\n'));
+  }
+  return unpaired == 0;
+}
+
+}  // namespace
+
+void UseCrLfLineEnds(std::string& text) {
+  if (HasCrLfLineEndsOnly(text)) return;
+  std::string lines;
+  lines.reserve(text.size() + text.size() / 8 + 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      lines.push_back(c);
+      continue;
+    }
+    lines.append("\r\n");
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  if (!lines.empty() && !EndsWith(lines, "\r\n")) lines.append("\r\n");
+  text = std::move(lines);
+}
+
 }  // namespace Text

@@ -42,4 +42,8 @@ std::string Number(int64_t value);
 bool StartsWith(std::string_view text, std::string_view piece);
 bool EndsWith(std::string_view text, std::string_view piece);
 
+// Gives every line of the text the end CR LF: a lone LF or a lone CR becomes CR LF, and a last
+// line without an end gets one. Lines are read by the same rule as files.
+void UseCrLfLineEnds(std::string& text);
+
 }  // namespace Text

@@ -26,18 +26,22 @@ std::string Hex(int32_t value) {
 }
 
 // The file without its top entry: every line from the second separator line on, each followed
-// by CR LF.
-std::string RestAfterTopEntry(Platform::File& file) {
-  std::string rest;
+// by CR LF. Past that line the rest is taken whole and only its line ends are looked at.
+std::string RestAfterTopEntry(Platform::File& file, int64_t length) {
   Platform::LineReader reader(file);
   std::string_view line;
   int64_t offset;
   int separators = 0;
   while (reader.Next(line, offset)) {
-    if (separators < 2 && IsSeparatorLine(line)) ++separators;
-    if (separators == 2) rest.append(line).append("\r\n");
+    if (!IsSeparatorLine(line) || ++separators < 2) continue;
+    std::string rest;
+    rest.reserve(static_cast<size_t>(length) + 3);  // room for all of it: read without copies
+    rest.append(line).append("\r\n");
+    reader.ReadRest(rest);
+    Text::UseCrLfLineEnds(rest);
+    return rest;
   }
-  return rest;
+  return {};
 }
 
 // True when the file holds a beginning of `copy` and nothing else: what a copy-back that
@@ -68,12 +72,13 @@ void PutSwapCopyBack(const std::string& path, const std::string& swap, const std
 
 // Copies all but the top entry from the swap copy back to the path, then deletes the swap
 // copy. True when the top entry has left the file.
-bool CopyBack(const std::string& path, const std::string& swap, Channels& channels) {
+bool CopyBack(const std::string& path, const std::string& swap, int64_t length,
+              Channels& channels) {
   Platform::File source(swap, Platform::File::Mode::Read);
   channels.swap = ChannelText(source);
   Platform::File target(path, Platform::File::Mode::Append);  // a new, empty interface file
   channels.file = ChannelText(target);
-  const std::string rest = RestAfterTopEntry(source);
+  const std::string rest = RestAfterTopEntry(source, length);
   const bool copied = source.IsOpen() && target.Write(rest);
   target.Close();
   source.Close();
@@ -96,7 +101,7 @@ bool RemoveTopEntry(std::string& path) {
   Channels channels;
   bool removed = false;
   if (Platform::RenameFile(path, swap)) {
-    removed = CopyBack(path, swap, channels);
+    removed = CopyBack(path, swap, info.length, channels);
   } else {
     // Nothing was opened; both files are quoted with the channel they would have got.
     channels.swap = channels.file = ChannelText(Platform::LowestFreeChannel());

@@ -87,6 +87,20 @@ TEST_F(PlatformTest, LineReaderHandlesLongLinesAcrossChunksAndACrLfSplitByAChunk
   EXPECT_FALSE(reader.Next(line, offset));
 }
 
+TEST_F(PlatformTest, LineReaderHandsOverTheRestRaw) {
+  const std::string first(65532, 'y');  // its CR ends the first chunk, its LF begins the next
+  WriteBytes("C:\\rest", "a\r\n" + first + "\r\nb\rc\n\nd");
+  File file("C:\\rest", File::Mode::Read);
+  Platform::LineReader reader(file);
+  std::string line;
+  ASSERT_TRUE(reader.Next(line));
+  ASSERT_TRUE(reader.Next(line));
+  std::string rest = "+";
+  reader.ReadRest(rest);
+  EXPECT_EQ(rest, "+b\rc\n\nd");
+  EXPECT_FALSE(reader.Next(line));
+}
+
 TEST_F(PlatformTest, ChannelsAreTheLowestFreeNumbers) {
   WriteBytes("C:\\a", "a");
   File one("C:\\a", File::Mode::Read);
@@ -94,8 +108,10 @@ TEST_F(PlatformTest, ChannelsAreTheLowestFreeNumbers) {
   EXPECT_EQ(one.Channel(), 1);
   EXPECT_EQ(two.Channel(), 2);
   one.Close();
+  EXPECT_EQ(Platform::LowestFreeChannel(), 1);
   File three("C:\\a", File::Mode::Read);
   EXPECT_EQ(three.Channel(), 1);
+  EXPECT_EQ(Platform::LowestFreeChannel(), 3);
   File failed("C:\\missing", File::Mode::Read);
   EXPECT_FALSE(failed.IsOpen());
   EXPECT_EQ(failed.Channel(), 0);

@@ -37,3 +37,21 @@ TEST(TextTest, RoundsHalfToEvenWithin32Bits) {
   EXPECT_EQ(Text::LeadingInt32("99999999999"), 0);
   EXPECT_EQ(Text::LeadingInt32("-2147483648"), -2147483647 - 1);
 }
+
+TEST(TextTest, EveryLineEndsWithCrLf) {
+  struct Case {
+    std::string text, lines;
+  } cases[] = {
+      {"", ""},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\nb\rc", "a\r\nb\r\nc\r\n"},
+      {"a\r\r\n\n", "a\r\n\r\n\r\n"},
+      {"\n\r", "\r\n\r\n"},
+      {"a\r\nb", "a\r\nb\r\n"},
+  };
+  for (auto& c : cases) {
+    std::string text = c.text;
+    Text::UseCrLfLineEnds(text);
+    EXPECT_EQ(text, c.lines) << c.text;
+  }
+}

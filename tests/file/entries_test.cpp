@@ -83,6 +83,8 @@ TEST_F(InterfaceEntryTest, SeparatorRuleDecidesWhereEntriesBegin) {
       {"x\r\ny\nz\r", "x\r\ny\r\nz\r\n", ""},
       // lines before the first header belong to the top entry
       {"pre\r\n" + kHeader + "A\r\n" + kHeader + "B\r\n", "pre\r\nA\r\n", kHeader + "B\r\n"},
+      // what is copied back ends every line with CR LF
+      {kHeader + "A\n---B\nC\rD", "A\r\n", "---B\r\nC\r\nD\r\n"},
       // an entry without text lines
       {kHeader + kHeader + "B\r\n", "", kHeader + "B\r\n"},
   };
