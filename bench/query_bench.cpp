@@ -58,25 +58,7 @@ void BM_QueryMiss(benchmark::State& state) {
 BENCHMARK(BM_QueryMiss);
 
 void BM_SqlitePointSelect(benchmark::State& state) {
-  const std::string host = Bench::Host("C:\\bench.sqlite");
-  std::remove(host.c_str());
-  sqlite3* db = nullptr;
-  sqlite3_open(host.c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT)", nullptr, nullptr, nullptr);
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?, ?)", -1, &insert, nullptr);
-  for (int i = 1; i <= kLines; ++i) {
-    const std::string key = Bench::LastKey(i);
-    char value[32];
-    std::snprintf(value, sizeof value, "value of entry %04d", i);
-    sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 2, value, -1, SQLITE_TRANSIENT);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3* db = Bench::OpenSqliteTable("C:\\bench.sqlite", kLines, false);
   sqlite3_stmt* select = nullptr;
   sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &select, nullptr);
   const std::string key = Bench::LastKey(kLines);

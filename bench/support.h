@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+struct sqlite3;
+
 // Shared by the benchmarks: a private drive C:, the program at C:\Prog\bench.exe, and the
 // ratios printed after the run.
 namespace Bench {
@@ -23,6 +25,10 @@ void AppendInterfaceEntry(const std::string& path);
 // Moves the file's modification time on by one second at each call, so that a cached stamp
 // no longer matches.
 void Touch(const std::string& path);
+
+// A fresh SQLite database at `path` (Windows form) with a table kv(key, value) of the same
+// `rows` entries as WriteDatabank writes; in WAL mode with synchronous NORMAL when `wal`.
+sqlite3* OpenSqliteTable(const std::string& path, int rows, bool wal);
 
 // Prints name / baseline after the run; a target of 0 means "no target, for comparison".
 void Ratio(const std::string& name, const std::string& baseline, double target);

@@ -71,6 +71,8 @@ class File {
   // Single bytes at a position counted from 0 (ReadWrite).
   bool ReadByteAt(int64_t position, char& byte);
   bool WriteByteAt(int64_t position, char byte);
+  // A run of bytes from a position counted from 0 (ReadWrite); true when all were written.
+  bool WriteBytesAt(int64_t position, std::string_view bytes);
 
   void Close();
 

@@ -1,9 +1,11 @@
 // The host-independent half of the platform layer: channels, the clock and its test fake,
 // random numbers, the window hooks and line reading.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <vector>
@@ -157,7 +159,11 @@ bool File::ReadByteAt(int64_t position, char& byte) {
 }
 
 bool File::WriteByteAt(int64_t position, char byte) {
-  return IsOpen() && Host::WriteAt(handle_, position, byte);
+  return IsOpen() && Host::WriteAt(handle_, position, std::string_view(&byte, 1));
+}
+
+bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
+  return IsOpen() && Host::WriteAt(handle_, position, bytes);
 }
 
 void File::Close() {
@@ -190,6 +196,24 @@ int64_t AppendChunk(File& file, std::string& into, size_t size) {
   return got > 0 ? got : 0;
 }
 
+// The first CR or LF at or after `from`, or the text's size. Searched in short windows with
+// memchr: lines are short, and a file with only one kind of line end must not make every
+// line search the rest of the buffer for the other kind.
+size_t LineEnd(std::string_view text, size_t from) {
+  constexpr size_t kWindow = 128;
+  while (from < text.size()) {
+    const char* begin = text.data() + from;
+    const size_t size = std::min(kWindow, text.size() - from);
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size));
+    const size_t toLf = lf ? static_cast<size_t>(lf - begin) : size;
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', toLf));
+    if (cr) return from + static_cast<size_t>(cr - begin);
+    if (lf) return from + toLf;
+    from += size;
+  }
+  return text.size();
+}
+
 }  // namespace
 
 bool LineReader::Fill() {
@@ -214,8 +238,7 @@ bool LineReader::Next(std::string_view& line, int64_t& offset) {
       if (buffer_[pos_] == '\n') ++pos_;
       pendingCr_ = false;
     }
-    size_t end = pos_;
-    while (end < buffer_.size() && buffer_[end] != '\r' && buffer_[end] != '\n') ++end;
+    const size_t end = LineEnd(buffer_, pos_);
     if (end < buffer_.size()) {
       offset = bufferStart_ + static_cast<int64_t>(pos_);
       line = std::string_view(buffer_).substr(pos_, end - pos_);

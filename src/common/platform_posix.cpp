@@ -507,8 +507,16 @@ bool ReadAt(intptr_t handle, int64_t position, char& byte) {
   return pread(static_cast<int>(handle), &byte, 1, position) == 1;
 }
 
-bool WriteAt(intptr_t handle, int64_t position, char byte) {
-  return pwrite(static_cast<int>(handle), &byte, 1, position) == 1;
+bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pwrite(static_cast<int>(handle), bytes.data() + done, bytes.size() - done,
+                             position + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace Host

@@ -26,7 +26,10 @@ bool Dropped(std::string_view line, const std::string& key) {
 // Copies the kept lines of `from` into `to`, each ended with CR LF, and then `tail`.
 bool CopyKeptLines(Platform::File& from, Platform::File& to, const KeepLine& keep,
                    const std::string& tail) {
-  std::string out;
+  // Kept from call to call: a fresh buffer of this size for every rebuild would be handed
+  // back to the system and asked for again each time.
+  static std::string out;
+  out.clear();
   Platform::LineReader reader(from);
   std::string_view line;
   int64_t offset;

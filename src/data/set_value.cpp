@@ -33,31 +33,33 @@ void StandardMethod(Outcome& out, const std::string& name, const std::string& pa
   out.swapChannel = rebuilt.swapChannel;
 }
 
-void Inscribe(Outcome& out, const std::string& path, const KeyLine& line,
+void Inscribe(Outcome& out, Platform::File& bank, const KeyLine& line,
               const std::string& value) {
   out.methods += "Inscribing. ";
   if (static_cast<int64_t>(value.size()) < line.fieldWidth) {
     out.written.append(static_cast<size_t>(line.fieldWidth) - value.size(), ' ');
     out.methods += "String enlarged (to " + Text::Number(line.fieldWidth) + " bytes). ";
   }
-  const Inscribed inscribed = InscribeField(path, line.fieldStart, out.written);
+  const Inscribed inscribed = InscribeField(bank, line, out.written);
   out.ok = inscribed.ok;
   out.inscribed = inscribed.bytes;
 }
 
 // A key already in the file: nothing to do when it holds the value, otherwise inscribe when
-// the value fits the old field, else rebuild.
+// the value fits the old field, else rebuild (with the file closed, so it can be moved).
 void Overwrite(Outcome& out, const std::string& name, const std::string& path,
-               const std::string& key, const std::string& value, const KeyLine& line) {
+               const std::string& key, const std::string& value, Platform::File& bank,
+               const KeyLine& line) {
   if (Text::SameKey(line.storedValue, value)) {
     out.methods = " Value already recorded. Aborting write.";
     return;
   }
   out.methods += "Overwriting existant. ";
   if (static_cast<int64_t>(value.size()) > line.fieldWidth) {
+    bank.Close();
     StandardMethod(out, name, path, key, value);
   } else {
-    Inscribe(out, path, line, value);
+    Inscribe(out, bank, line, value);
   }
 }
 
@@ -128,13 +130,16 @@ void SetValue(const std::string& name, const std::string& key, const std::string
     return;
   }
 
-  const KeyLine line = info.exists ? FindKeyLine(path, key, info.length) : KeyLine{};
+  Platform::File bank = info.exists ? OpenForSearch(path) : Platform::File();
+  const KeyLine line = FindKeyLine(bank, key, info.length);
   if (line.found) {
-    Overwrite(out, name, path, key, value, line);
+    Overwrite(out, name, path, key, value, bank, line);
   } else {
+    bank.Close();
     out.methods += "Appending. ";
     out.ok = AppendEntryLine(path, key + "=" + value, line.lastLineOpen);
   }
+  bank.Close();  // before the stamp is taken
   Finish(out, name, path, key);
 }
 

@@ -2,27 +2,61 @@
 // positions used for inscribing are the byte offsets that reading reported, so files with
 // LF-only or CR-only line ends are written at the right place.
 
-#include <vector>
-
 #include "common/platform.h"
 #include "common/text.h"
 #include "data/writing.h"
 
 namespace Data {
 
-KeyLine FindKeyLine(const std::string& path, const std::string& key, int64_t length) {
+namespace {
+
+// Tells whether a line is an entry line of the key: blanks, the key (without regard to case),
+// blanks and "=". That is the rule "the trimmed text before the first = equals the trimmed
+// key", checked without looking for the "=" of lines that cannot match. Keys written by
+// SetValue never hold "=".
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(std::string_view key) : key_(Text::Upper(Text::TrimView(key))) {}
+
+  // The position of the line's first "=" when the line is an entry of the key.
+  bool Matches(std::string_view line, size_t& equals) const {
+    size_t i = 0;
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (line.size() - i < key_.size()) return false;
+    for (const char c : key_) {
+      const char x = line[i++];
+      if (x != c && Text::UpperChar(x) != c) return false;
+    }
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size() || line[i] != '=') return false;
+    equals = i;
+    return true;
+  }
+
+ private:
+  std::string key_;
+};
+
+}  // namespace
+
+Platform::File OpenForSearch(const std::string& path) {
+  Platform::File file(path, Platform::File::Mode::ReadWrite);
+  if (!file.IsOpen()) file = Platform::File(path, Platform::File::Mode::Read);
+  return file;
+}
+
+KeyLine FindKeyLine(Platform::File& file, const std::string& key, int64_t length) {
   KeyLine result;
-  Platform::File file(path, Platform::File::Mode::Read);
   if (!file.IsOpen()) return result;
   Platform::LineReader reader(file);
   std::string_view line;
   int64_t offset = 0;
   int64_t lastEnd = -1;
+  const KeyMatcher matcher(key);
+  size_t equals = 0;
   while (reader.Next(line, offset)) {
     lastEnd = offset + static_cast<int64_t>(line.size());
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (Text::SameKey(line.substr(0, equals), key)) {
+    if (matcher.Matches(line, equals)) {
       result.found = true;
       result.storedValue = std::string(line.substr(equals + 1));
       result.fieldStart = offset + static_cast<int64_t>(equals) + 1;
@@ -39,20 +73,25 @@ bool AppendEntryLine(const std::string& path, const std::string& line, bool endL
   return file.Write((endLastLineFirst ? "\r\n" : "") + line + "\r\n");
 }
 
-Inscribed InscribeField(const std::string& path, int64_t start, const std::string& field) {
+Inscribed InscribeField(Platform::File& file, const KeyLine& line, const std::string& field) {
   Inscribed result;
-  Platform::File file(path, Platform::File::Mode::ReadWrite);
-  if (!file.IsOpen()) return result;
-  // All of the field is read before anything is written: a field that no longer lies inside
-  // the file (shortened by another process) is left alone rather than padded out.
-  std::vector<char> stored(field.size());
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (!file.ReadByteAt(start + static_cast<int64_t>(i), stored[i])) return result;
-  }
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (stored[i] == field[i]) continue;
-    if (!file.WriteByteAt(start + static_cast<int64_t>(i), field[i])) return result;
-    ++result.bytes;
+  // The bytes the search read stand for the field as it is in the file.
+  const auto differs = [&](size_t i) {
+    return i >= line.storedValue.size() || line.storedValue[i] != field[i];
+  };
+  // Each run of differing bytes goes out in one write; bytes that are already right are not
+  // written.
+  for (size_t first = 0; first < field.size();) {
+    if (!differs(first)) {
+      ++first;
+      continue;
+    }
+    size_t end = first + 1;
+    while (end < field.size() && differs(end)) ++end;
+    const auto run = std::string_view(field).substr(first, end - first);
+    if (!file.WriteBytesAt(line.fieldStart + static_cast<int64_t>(first), run)) return result;
+    result.bytes += static_cast<int32_t>(run.size());
+    first = end;
   }
   result.ok = true;
   return result;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform.h"
+
 namespace Data {
 
 // A line break in the key or value, or "=" in the key, would end the entry early and start
@@ -27,10 +29,13 @@ struct KeyLine {
   bool lastLineOpen = false;  // key not found and the file's last line has no line end
 };
 
+// Opens the databank for the key search: for reading and writing, so that a value that fits
+// is inscribed through the same handle, or for reading only when that is refused.
+Platform::File OpenForSearch(const std::string& path);
+
 // Reads the file from the top to the key's first entry line. `length` is the file's length
-// as last seen; it tells whether the last line was ended. A file that cannot be opened holds
-// no key.
-KeyLine FindKeyLine(const std::string& path, const std::string& key, int64_t length);
+// as last seen; it tells whether the last line was ended. A file that is not open holds no key.
+KeyLine FindKeyLine(Platform::File& file, const std::string& key, int64_t length);
 
 // Appends one line (CR LF added), ending an open last line first; creates a missing file.
 bool AppendEntryLine(const std::string& path, const std::string& line, bool endLastLineFirst);
@@ -40,8 +45,9 @@ struct Inscribed {
   int32_t bytes = 0;  // bytes written
 };
 
-// Writes `field` over the bytes from `start` on, only where they differ.
-Inscribed InscribeField(const std::string& path, int64_t start, const std::string& field);
+// Writes `field` over the key's value field, only where it differs from what the search
+// read there. The file must be open for reading and writing.
+Inscribed InscribeField(Platform::File& file, const KeyLine& line, const std::string& field);
 
 struct Rebuilt {
   bool ok = false;      // the databank holds the new state

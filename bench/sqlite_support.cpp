@@ -1,0 +1,42 @@
+// The SQLite side of the comparisons: a table kv(key, value) holding the same entries as
+// Bench::WriteDatabank writes.
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support.h"
+
+namespace Bench {
+
+sqlite3* OpenSqliteTable(const std::string& path, int rows, bool wal) {
+  const std::string host = Host(path);
+  std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+  for (const char* end : {"", "-wal", "-shm"}) std::remove((host + end).c_str());
+  sqlite3* db = nullptr;
+  sqlite3_open(host.c_str(), &db);
+  if (wal) {
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  }
+  sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT)", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?, ?)", -1, &insert, nullptr);
+  for (int i = 1; i <= rows; ++i) {
+    const std::string key = LastKey(i);
+    char value[32];
+    std::snprintf(value, sizeof value, "value of entry %04d", i);
+    sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, value, -1, SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  return db;
+}
+
+}  // namespace Bench
