@@ -81,6 +81,8 @@ class File {
   intptr_t handle_ = kClosed;
   int channel_ = 0;
   int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit
+  // How many of these bytes the write budget lets through (all without a budget).
+  size_t Allowed(std::string_view bytes);
 };
 
 // The channel number the next file to open would get: the lowest one not in use.

@@ -143,15 +143,17 @@ int64_t File::Read(char* buffer, int64_t size) {
   return IsOpen() ? Host::Read(handle_, buffer, size) : 0;
 }
 
+size_t File::Allowed(std::string_view bytes) {
+  if (writeBudget_ < 0) return bytes.size();
+  const size_t allowed = std::min(bytes.size(), static_cast<size_t>(writeBudget_));
+  writeBudget_ -= static_cast<int64_t>(allowed);
+  return allowed;
+}
+
 bool File::Write(std::string_view bytes) {
   if (!IsOpen()) return false;
-  if (writeBudget_ >= 0 && static_cast<int64_t>(bytes.size()) > writeBudget_) {
-    Host::Write(handle_, bytes.substr(0, static_cast<size_t>(writeBudget_)));
-    writeBudget_ = 0;
-    return false;
-  }
-  if (writeBudget_ >= 0) writeBudget_ -= static_cast<int64_t>(bytes.size());
-  return Host::Write(handle_, bytes);
+  const size_t allowed = Allowed(bytes);
+  return Host::Write(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
 }
 
 bool File::ReadByteAt(int64_t position, char& byte) {
@@ -163,7 +165,9 @@ bool File::WriteByteAt(int64_t position, char byte) {
 }
 
 bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
-  return IsOpen() && Host::WriteAt(handle_, position, bytes);
+  if (!IsOpen()) return false;
+  const size_t allowed = Allowed(bytes);
+  return Host::WriteAt(handle_, position, bytes.substr(0, allowed)) && allowed == bytes.size();
 }
 
 void File::Close() {

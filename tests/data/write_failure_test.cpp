@@ -37,6 +37,12 @@ TEST_F(WriteFailureTest, FailedRebuildKeepsEveryEntry) {
        kBefore,
        nullptr,
        nullptr},
+      {"rebuilt file cannot be written (disk full)",
+       {{FileFault::Write, "\\Data\\Bank"}},
+       false,
+       kBefore,
+       nullptr,
+       nullptr},
       {"swap file cannot be read",
        {{FileFault::Open, "MEB.Data.Bank.TMP"}},
        false,
@@ -94,6 +100,20 @@ TEST_F(WriteFailureTest, FailedAppendIsNeitherLoggedAsDoneNorCached) {
   Platform::Testing::ClearFileFaults();
   EXPECT_EQ(ReadBytes(kBank), "K=old\r\n");
   EXPECT_EQ(Data::Query(kBank, "K"), "old");
+}
+
+TEST_F(WriteFailureTest, FailedInscribingIsNeitherLoggedAsDoneNorCached) {
+  WriteBytes(kBank, "K=old\r\n");
+  Platform::Testing::InjectFileFault(FileFault::Write, "\\Data\\Bank", 0);
+  Data::ResetDatabankLog(false);
+  Data::SetValue(kBank, "K", "new");
+  Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes(kBank), "K=old\r\n");
+  EXPECT_EQ(Data::Query(kBank, "K"), "old");
+  const auto texts = LogFrom(" Methods: ");
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], " Methods: Overwriting existant. Inscribing. Write failed. ");
+  EXPECT_EQ(texts[2], " Bytes inscribed 0");
 }
 
 }  // namespace
