@@ -33,8 +33,7 @@ void StandardMethod(Outcome& out, const std::string& name, const std::string& pa
   out.swapChannel = rebuilt.swapChannel;
 }
 
-void Inscribe(Outcome& out, Platform::File& bank, const KeyLine& line,
-              const std::string& value) {
+void Inscribe(Outcome& out, Platform::File& bank, const KeyLine& line, const std::string& value) {
   out.methods += "Inscribing. ";
   if (static_cast<int64_t>(value.size()) < line.fieldWidth) {
     out.written.append(static_cast<size_t>(line.fieldWidth) - value.size(), ' ');
