@@ -13,7 +13,7 @@ TEST_F(AppendLineTest, PathIsResolvedBeforeTheLineIsAppended) {
   } cases[] = {
       {"notes.txt", "C:\\Prog\\notes.txt"},
       {"C:\\Box\\notes.txt", "C:\\Box\\notes.txt"},
-      {"\\Box:notes.txt", "C:\\Tmp\\Box:notes.txt"},
+      {"\\other.txt", "C:\\Prog\\\\other.txt"},
   };
   for (const auto& c : cases) {
     Log::AppendLine(c.name, "one");
