@@ -1,6 +1,6 @@
-// The bare file-system work of rewriting a file through a temporary copy: rename it away, copy
-// it back whole, delete the copy. The baseline of every operation that rebuilds a shared file;
-// each adds its file size below.
+// The bare file-system work of rewriting an interface file through a temporary copy, straight
+// through the C++ library on the host path: rename it away, copy it back whole, delete the
+// copy. One definition for every file size; a size is one more line at the end.
 
 #include <benchmark/benchmark.h>
 
