@@ -1,19 +1,24 @@
-// The module's logging switch: off at start, turned on only by its reset.
+// The module's state, its logging switch (off at start, turned on only by its reset) and its
+// usage log.
 
 #include "io/io.h"
+#include "io/state.h"
 #include "log/log.h"
 
 namespace IO {
 
-namespace {
-bool logging = false;
-}  // namespace
+IOState& State() {
+  static IOState state;
+  return state;
+}
 
-bool ConsoleLogging() { return logging; }
+void LogConsole(const std::string& text) { Log::WriteUsageLog("Console_use.log", text); }
+
+bool ConsoleLogging() { return State().logging; }
 
 void ResetConsoleLog(bool keepOld) {
   Log::ResetLogFile("Console_use.log", keepOld);
-  logging = true;
+  State().logging = true;
 }
 
 }  // namespace IO

@@ -1,0 +1,78 @@
+// Receiving: the top entry of an application's interface file or outbox file is read, taken
+// out of the file and split into its sender and its text.
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "data/data.h"
+#include "file/file.h"
+#include "io/io.h"
+#include "io/state.h"
+
+namespace IO {
+
+namespace {
+
+// The word that names which of an application's files to read.
+std::string KindWord(int32_t receiveType) {
+  switch (receiveType) {
+    case 0:
+      return "interface";
+    case 1:
+      return "outbox";
+    default:
+      return {};
+  }
+}
+
+// Where the file lies when the root databank has not named it yet: in the program folder.
+std::string DefaultLocation(const std::string& appName, const std::string& kind) {
+  return Platform::ProgramFolder() + "\\" + Text::Trim(appName) + "." + kind + ".POF";
+}
+
+bool HoldsEntries(const std::string& path) {
+  const Platform::FileInfo info = Platform::Stat(File::ResolveInterfacePath(path));
+  return info.exists && info.length > 0;
+}
+
+void LogReceived(const std::string& result, const std::string& appName, int32_t receiveType) {
+  LogConsole("Recieved [" + result + "]");
+  LogConsole(" Source = " + State().lastSender);
+  LogConsole(" AppName = " + appName);
+  LogConsole(" AppType = " + Text::Number(receiveType));
+}
+
+}  // namespace
+
+std::string ReceiveIOMessage(const std::string& appName, int32_t receiveType) {
+  const std::string key = appName + " " + KindWord(receiveType);
+  std::string path = Data::Query(kRootDatabank, key);
+  if (path.empty()) {
+    // Recorded for the next call (and for the sender, who looks the file up the same way).
+    Data::SetValue(kRootDatabank, key, DefaultLocation(appName, KindWord(receiveType)));
+    return {};
+  }
+  if (!HoldsEntries(path)) return {};
+
+  const std::string text = File::ReadInterfaceFile(path);
+  // A message is handed out only once its entry has left the file: an entry that could not be
+  // removed stays for the next call instead of coming back again and again. A top entry without
+  // text lines (two headers in a row, from another program) is removed as well, so that it does
+  // not hold up the messages behind it.
+  if (!File::RemoveTopEntry(path)) return {};
+
+  std::string result = text;
+  auto& s = State();
+  if (Text::ContainsNoCase(text, "SET SOURCE")) {
+    File::ParseSourceLine(text);
+    s.lastSender = File::LastSourceRecord().first;
+    result = File::LastSourceRecord().second;
+  } else {
+    s.lastSender = kNoComputer;
+  }
+  if (s.logging) LogReceived(result, appName, receiveType);
+  return result;
+}
+
+std::string LastSender() { return State().lastSender; }
+
+}  // namespace IO
