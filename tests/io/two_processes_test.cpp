@@ -6,11 +6,41 @@
 
 #include "common/platform.h"
 #include "data/data.h"
+#include "io/file_order.h"
 #include "io/io.h"
 #include "io/messaging_fixture.h"
 #include "io/traffic.h"
 
 namespace {
+
+std::string Listed(const std::vector<int>& numbers) {
+  std::string text = "received:";
+  for (int n : numbers) text += " " + std::to_string(n);
+  return text;
+}
+
+TEST(FileOrderTest, AllowsOnlyMessagesThatStartedANewFileToGoAhead) {
+  const struct {
+    std::vector<int> received;
+    int disallowed;
+  } cases[] = {
+      {{1, 2, 3}, -1},
+      {{2, 1}, 0},            // nothing was being taken when 2 was written
+      {{1, 3, 2}, -1},        // 3 started the new file while 2 stood in the swap copy
+      {{1, 3, 4, 2}, -1},     // and 4 right behind it
+      {{1, 4, 3, 2}, 2},      // 3 and 2 were both copied back: their order stays
+      {{1, 2, 4, 3, 5}, -1},  // 5 went in at the end
+      {{1, 3, 5, 4, 2}, -1},  // 4 followed 3 into its new file; 5 started the next one
+      {{1, 2, 5, 4, 3}, 3},   // 3 and 4 were both waiting when 5 went ahead: theirs stays
+      // 3 started a new file, 4 to 6 followed it there; 7 started the next one ahead of 5 and 6
+      {{1, 3, 4, 7, 5, 6, 2}, -1},
+      {{1, 3, 4, 7, 2, 5, 6}, 4},
+      {{1, 2, 4, 5}, -1},  // 3 never came: not a matter of order
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileOrder::FirstDisallowed(c.received), c.disallowed) << Listed(c.received);
+  }
+}
 
 // One real process sends while this one receives from the same interface file, with nothing
 // locking it.
@@ -89,25 +119,7 @@ TEST_F(TwoProcessesTest, EveryMessageArrivesOnceWithItsSender) {
   }
   EXPECT_EQ(received.size(), static_cast<size_t>(count));
 
-  // The order may change in one way only: a message appended while the receiver was moving the
-  // file to its swap copy starts the new file, ahead of the entries copied back behind it. So
-  // whenever a message overtakes older ones, the one taken just before it (the entry whose
-  // removal it interrupted) is older than it.
-  std::vector<bool> taken(count + 1, false);
-  int lowestWaiting = 1;
-  int overtakers = 0;
-  for (size_t i = 0; i < received.size(); ++i) {
-    const int number = received[i];
-    if (number < 1 || number > count) continue;
-    if (number > lowestWaiting) {
-      ++overtakers;
-      EXPECT_TRUE(i > 0 && received[i - 1] < number)
-          << "message " << number << " overtook " << lowestWaiting << " at position " << i;
-    }
-    taken[number] = true;
-    while (lowestWaiting <= count && taken[lowestWaiting]) ++lowestWaiting;
-  }
-  RecordProperty("overtakers", overtakers);
+  EXPECT_EQ(FileOrder::FirstDisallowed(received), -1) << Listed(received);
 }
 
 }  // namespace
