@@ -32,10 +32,12 @@ TEST(FileOrderTest, AllowsOnlyMessagesThatStartedANewFileToGoAhead) {
       {{1, 2, 4, 3, 5}, -1},  // 5 went in at the end
       {{1, 3, 5, 4, 2}, -1},  // 4 followed 3 into its new file; 5 started the next one
       {{1, 2, 5, 4, 3}, 3},   // 3 and 4 were both waiting when 5 went ahead: theirs stays
-      // 3 started a new file, 4 to 6 followed it there; 7 started the next one ahead of 5 and 6
+      // 3 started a new file, 4 to 6 followed it there or went in at the end; 7 started the
+      // next new file ahead of whatever waited
       {{1, 3, 4, 7, 5, 6, 2}, -1},
-      {{1, 3, 4, 7, 2, 5, 6}, 4},
-      {{1, 2, 4, 5}, -1},  // 3 never came: not a matter of order
+      {{1, 3, 4, 7, 2, 5, 6}, -1},
+      {{1, 3, 4, 7, 6, 5, 2}, 4},  // 5 and 6 were written in this order
+      {{1, 2, 4, 5}, -1},          // 3 never came: not a matter of order
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FileOrder::FirstDisallowed(c.received), c.disallowed) << Listed(c.received);
