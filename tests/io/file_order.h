@@ -11,55 +11,102 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
-#include <set>
-#include <tuple>
 #include <vector>
 
 namespace FileOrder {
 
 namespace Internal {
 
-// What the receiver can know of the file after a take: the entries waiting in it, in their
-// order (messages not yet placed are left out and go in at the end unless a later take shows
-// otherwise), the lowest message not yet placed, and whether the message just taken had started
-// a new file, so that the next messages may stand right behind it at the top.
-struct State {
-  std::deque<int> waiting;
-  int next = 1;
-  bool afterNewStart = false;
-  bool operator<(const State& o) const {
-    return std::tie(waiting, next, afterNewStart) < std::tie(o.waiting, o.next, o.afterNewStart);
-  }
+// What the receiver can know of the file. When a message is taken that started a new file, the
+// messages written between the last placed one and it form a run that was split somewhere:
+// its first part may stand at the top (it followed the message taken before into that one's
+// new file), the rest went in at the end. Where the split lies shows only later, so the file is
+// kept as pieces: the top part of a run, a run's part at the end, or messages whose place is
+// known.
+struct Run {
+  int first = 0, last = -1;  // the messages of the run still waiting
+  bool Empty() const { return first > last; }
 };
 
-// Every state that taking `taken` from `s` can lead to.
-inline void Take(const State& s, int taken, bool firstTake, std::set<State>& out) {
-  if (taken < s.next) {
-    // A message already placed can only be the top entry.
-    if (s.waiting.empty() || s.waiting.front() != taken) return;
-    State t = s;
-    t.waiting.pop_front();
-    t.afterNewStart = false;
-    out.insert(t);
-    return;
+struct Piece {
+  enum Kind { TopOfRun, EndOfRun, Known } kind = Known;
+  size_t run = 0;
+  std::deque<int> known;
+};
+
+class File {
+ public:
+  // False when `taken` cannot be the top entry now.
+  bool Take(int taken, bool firstTake) {
+    if (taken >= next_) return TakeNewStart(taken, firstTake);
+    afterNewStart_ = false;
+    while (!pieces_.empty()) {
+      Piece& piece = pieces_.front();
+      if (piece.kind == Piece::Known && !piece.known.empty()) {
+        if (piece.known.front() != taken) return false;
+        piece.known.pop_front();
+        return true;
+      }
+      if (piece.kind == Piece::TopOfRun && !runs_[piece.run].Empty()) {
+        Run& run = runs_[piece.run];
+        if (run.first == taken) {
+          ++run.first;
+          return true;
+        }
+        // The run's first message is not at the top: all of the run went in at the end.
+        SettleAtEnd(piece.run);
+      }
+      pieces_.pop_front();
+    }
+    return false;
   }
-  // `taken` stood at the top though older messages were written before it: it started the new
-  // file during the previous take. The older ones went in at the end before that, except that
-  // the first of them may still stand at the top behind the message taken last, when that one
+
+ private:
+  // `taken` stood at the top though the messages from next_ on were written before it: it
+  // started the new file during the previous take, and they went in at the end before that,
+  // except for a first part that may stand right behind the message taken last, when that one
   // had started a new file too.
-  const bool plainTop = taken == s.next && s.waiting.empty();
-  if (firstTake && !plainTop) return;
-  const int lastAtTop = s.afterNewStart ? taken - 1 : s.next - 1;
-  for (int atTop = s.next - 1; atTop <= lastAtTop; ++atTop) {
-    State t;
-    for (int m = s.next; m <= atTop; ++m) t.waiting.push_back(m);
-    t.waiting.insert(t.waiting.end(), s.waiting.begin(), s.waiting.end());
-    for (int m = atTop + 1; m < taken; ++m) t.waiting.push_back(m);
-    t.next = taken + 1;
-    t.afterNewStart = true;
-    out.insert(t);
+  bool TakeNewStart(int taken, bool firstTake) {
+    const bool plainTop = taken == next_ && Waiting() == 0;
+    if (firstTake && !plainTop) return false;
+    Run run{next_, taken - 1};
+    if (afterNewStart_) {
+      runs_.push_back(run);
+      pieces_.push_front(Piece{Piece::TopOfRun, runs_.size() - 1, {}});
+      pieces_.push_back(Piece{Piece::EndOfRun, runs_.size() - 1, {}});
+    } else {
+      Piece atEnd;
+      for (int m = run.first; m <= run.last; ++m) atEnd.known.push_back(m);
+      pieces_.push_back(atEnd);
+    }
+    next_ = taken + 1;
+    afterNewStart_ = true;
+    return true;
   }
-}
+
+  void SettleAtEnd(size_t index) {
+    for (Piece& piece : pieces_) {
+      if (piece.kind != Piece::EndOfRun || piece.run != index) continue;
+      piece.kind = Piece::Known;
+      for (int m = runs_[index].first; m <= runs_[index].last; ++m) piece.known.push_back(m);
+    }
+    runs_[index] = Run{};
+  }
+
+  size_t Waiting() const {
+    size_t count = 0;
+    for (const Piece& piece : pieces_) count += piece.known.size();
+    for (const Run& run : runs_) count += run.Empty() ? 0 : run.last - run.first + 1;
+    return count;
+  }
+
+  std::deque<Piece> pieces_;
+  std::vector<Run> runs_;
+  int next_ = 1;  // the first message not yet placed
+  // The message taken last started a new file (or was the only one waiting), so the messages
+  // written after it may have followed it there.
+  bool afterNewStart_ = false;
+};
 
 // The messages numbered by their rank among those that arrived, first arrivals only: a message
 // that never arrived, or arrived twice, is a fault of its own and does not bear on the order.
@@ -84,12 +131,9 @@ inline std::vector<int> Ranked(const std::vector<int>& received) {
 // of the file in that place; -1 when the whole order is one the file allows.
 inline int FirstDisallowed(const std::vector<int>& received) {
   const std::vector<int> ranked = Internal::Ranked(received);
-  std::set<Internal::State> states{Internal::State{}};
+  Internal::File file;
   for (size_t i = 0; i < ranked.size(); ++i) {
-    std::set<Internal::State> next;
-    for (const auto& s : states) Internal::Take(s, ranked[i], i == 0, next);
-    if (next.empty()) return static_cast<int>(i);
-    states.swap(next);
+    if (!file.Take(ranked[i], i == 0)) return static_cast<int>(i);
   }
   return -1;
 }
