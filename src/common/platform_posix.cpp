@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -255,6 +256,28 @@ bool IsNormalFile(const std::string& hostPath, struct stat& st) {
   return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// ---- Sharing -------------------------------------------------------------------------------
+// Windows will not rename or delete a file that a program holds open for writing (writers do
+// not share delete access), and the system relies on it whenever it moves a file to a swap
+// copy: a writer that opened the file a moment earlier cannot have its entry land in the moved
+// copy, which is deleted once the rest has been copied back. POSIX renames and deletes open
+// files freely, so the layer keeps the rule with advisory locks: a file open for writing holds
+// a shared lock, and a rename or a delete takes the exclusive lock without waiting and fails
+// while a writer holds the file.
+
+// Runs `change`, a rename or a delete of the file at `host`, unless a writer holds the file.
+// The exclusive lock is kept until the change is done, so no writer starts in between.
+template <typename Change>
+bool UnlessWriterHolds(const std::string& host, Change change) {
+  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return change();
+  bool done = false;
+  // A file system without locks leaves the change unguarded, as it was.
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) done = change();
+  close(fd);
+  return done;
+}
+
 }  // namespace
 
 // ---- Files -------------------------------------------------------------------------------
@@ -290,7 +313,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
   if (!source || !target || !IsNormalFile(*source, st)) return false;
   // Like Windows, never replace an existing file.
   if (lstat(target->c_str(), &st) == 0) return false;
-  return rename(source->c_str(), target->c_str()) == 0;
+  return UnlessWriterHolds(*source, [&] { return rename(source->c_str(), target->c_str()) == 0; });
 }
 
 bool DeleteFile(const std::string& path) {
@@ -298,7 +321,7 @@ bool DeleteFile(const std::string& path) {
   const auto host = ToHost(path);
   struct stat st;
   if (!host || !IsNormalFile(*host, st)) return false;
-  return unlink(host->c_str()) == 0;
+  return UnlessWriterHolds(*host, [&] { return unlink(host->c_str()) == 0; });
 }
 
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {
@@ -459,11 +482,39 @@ int OpenNormal(const std::string& host, int flags) {
   return fd;
 }
 
+// The exact name first; only when it is missing is the name looked for without regard to
+// case, and a file is created under the name found or given. `host` receives the name opened.
+int OpenName(const std::string& path, int flags, bool creates, std::string& host) {
+  const std::string* exact = ExactHost(path);
+  if (!exact) return -1;
+  host = *exact;
+  int fd = OpenNormal(host, flags);
+  if (fd < 0 && MissingName()) {
+    const auto resolved = ResolveNoCase(path);
+    if (!resolved) return -1;
+    host = *resolved;
+    fd = OpenNormal(host, flags | (creates ? O_CREAT : 0));
+  }
+  return fd;
+}
+
+// Takes the shared lock of a file just opened for writing (see "Sharing"). A rename or a
+// delete may have moved the file away between the open and the lock: then the handle no longer
+// names the file at the path, and the caller opens the path again.
+bool HoldForWriting(int fd, const std::string& host) {
+  int rc;
+  do {
+    rc = flock(fd, LOCK_SH);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) return true;  // no locks on this file system
+  struct stat opened, named;
+  return fstat(fd, &opened) == 0 && stat(host.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 intptr_t Open(const std::string& path, File::Mode mode) {
-  const std::string* exact = ExactHost(path);
-  if (!exact) return -1;
   int flags = 0;
   bool creates = false;
   switch (mode) {
@@ -472,14 +523,16 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     case File::Mode::CreateNew: flags = O_WRONLY | O_TRUNC; creates = true; break;
     case File::Mode::ReadWrite: flags = O_RDWR; break;
   }
-  // The exact name first; only when it is missing is the name looked for without regard to
-  // case, and a file is created under the name found or given.
-  int fd = OpenNormal(*exact, flags);
-  if (fd < 0 && MissingName()) {
-    const auto resolved = ResolveNoCase(path);
-    if (resolved) fd = OpenNormal(*resolved, flags | (creates ? O_CREAT : 0));
+  std::string host;
+  if (mode == File::Mode::Read) return OpenName(path, flags, creates, host);
+  // Each retry follows one rename or delete of the file by another program.
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const int fd = OpenName(path, flags, creates, host);
+    if (fd < 0 || HoldForWriting(fd, host)) return fd;
+    close(fd);
   }
-  return fd;
+  return -1;
 }
 
 void Close(intptr_t handle) { close(static_cast<int>(handle)); }

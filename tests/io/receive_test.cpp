@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/platform.h"
 #include "data/data.h"
 #include "io/io.h"
 #include "io/messaging_fixture.h"
@@ -115,6 +116,21 @@ TEST_F(ReceiveTest, AnEntryThatCannotBeRemovedIsNotHandedOut) {
   EXPECT_EQ(Receive(), "DO once");
   EXPECT_EQ(Receive(), "");
   EXPECT_EQ(IO::LastSender(), "10.0.0.7");
+}
+
+// Another program in the middle of appending holds the file open: moving the file away now
+// could leave that program's entry in the swap copy, so the top entry waits for the next call.
+TEST_F(ReceiveTest, NothingIsTakenWhileAWriterHoldsTheFileOpen) {
+  WriteBytes(queue, Message("10.0.0.7", "DO wait"));
+  {
+    Platform::File writer(queue, Platform::File::Mode::Append);
+    ASSERT_TRUE(writer.IsOpen());
+    EXPECT_EQ(Receive(), "");
+    EXPECT_EQ(ReadBytes(queue), Message("10.0.0.7", "DO wait"));
+    writer.Write(Entry("behind"));
+  }
+  EXPECT_EQ(Receive(), "DO wait");
+  EXPECT_EQ(Receive(), "behind\r\n");
 }
 
 // Two headers in a row, as another program may leave them: the empty entry is taken out so
