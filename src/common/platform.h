@@ -136,6 +136,10 @@ std::string ExecutablePath();
 // style asks for a window form (6: minimised, no activation) where the host has windows.
 bool StartProgram(const std::string& commandLine, int32_t windowStyle);
 
+// Ends the program at once: no further code runs, nothing is cleaned up or flushed. Safe
+// because no operation holds a file open between calls.
+[[noreturn]] void EndProgram();
+
 // ---- Clock ---------------------------------------------------------------------------------
 
 struct LocalTime {

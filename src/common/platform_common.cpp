@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -333,6 +334,8 @@ void ProcessPendingEvents() {
 }
 
 void Yield(int milliseconds) { Host::Sleep(milliseconds); }
+
+void EndProgram() { std::_Exit(0); }
 
 void SetMessageBoxHook(MessageBoxHook hook) { State().messageBox = std::move(hook); }
 void SetPendingEventsHook(PendingEventsHook hook) { State().pendingEvents = std::move(hook); }

@@ -1,0 +1,52 @@
+// The right frame: the interface files that the root databank names, and once per pulse the
+// selected file's size, time and, on request, its top entry. The spy only reads.
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "data/data.h"
+#include "file/file.h"
+#include "status/status.h"
+#include "window/wrenview.h"
+
+namespace Wrenview {
+
+namespace {
+
+// The timer keeps its interval when the pulse is one it cannot take.
+void SetTimerToPulse(WindowView& view) {
+  const int32_t pulse = STATUS::GetPulse();
+  if (pulse >= 1 && pulse <= kLargestTimerInterval) view.SetTimerInterval(pulse);
+}
+
+// The top entry's lines; an empty file has no entry to read.
+void ShowContents(WindowView& view, std::string path, int64_t length) {
+  view.SetContents(length == 0 ? "[Empty]" : File::ReadInterfaceFile(path));
+}
+
+}  // namespace
+
+void RefreshInterfaceList(WindowView& view) {
+  view.ClearInterfaces();
+  const int32_t lines = Data::CountLines(kRootDatabank);
+  for (int32_t line = 1; line <= lines; ++line) {
+    const std::string key = Data::QueryByLineNumber(kRootDatabank, line).first;
+    if (Text::ContainsNoCase(key, "interface")) view.AddInterface(key);
+  }
+}
+
+void SpyTimer(WindowView& view) {
+  SetTimerToPulse(view);
+  const std::string selected = view.SelectedInterface();
+  if (selected.empty()) return;  // no selection names no file
+  const std::string path = Data::Query(kRootDatabank, selected);
+  if (path.empty()) return;
+  const Platform::FileInfo file = Platform::Stat(path);
+  if (!file.exists) return;  // what was shown stays
+  view.SetSizeText(Text::Number(file.length));
+  view.SetModifiedText(Platform::GeneralDateTime(file.modified));
+  if (view.ContentsChecked()) ShowContents(view, path, file.length);
+}
+
+void InterfacesClick(WindowView& view) { SpyTimer(view); }
+
+}  // namespace Wrenview
