@@ -1,8 +1,29 @@
 #include "window/qt/controls.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace Wrenview {
+
+namespace {
+constexpr int kCaptionIndent = 8;  // pixels from the frame's left edge
+constexpr int kCaptionPadding = 2;
+}  // namespace
+
+void Frame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics = fontMetrics();
+  const QRect line = rect().adjusted(0, metrics.height() / 2, -2, -2);
+  painter.setPen(palette().color(QPalette::Mid));  // an etched line: dark, then light beside it
+  painter.drawRect(line);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(line.translated(1, 1));
+  const QRect caption(kCaptionIndent, 0, metrics.horizontalAdvance(title()) + 2 * kCaptionPadding,
+                      metrics.height());
+  painter.fillRect(caption, palette().window());
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(caption, Qt::AlignCenter, title());
+}
 
 PulseSlider::PulseSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setTickPosition(QSlider::TicksBelow);

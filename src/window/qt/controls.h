@@ -1,12 +1,25 @@
 #pragma once
 
-// Two controls whose events Qt does not offer as such: a slider that reports a click (a press
-// and release on it, moved or not), and the Refresh label with its pressed look.
+// Controls that Qt does not offer as the window wants them: a frame drawn with its caption on
+// its top line, a slider that reports a click (a press and release on it, moved or not), and
+// the Refresh label with its pressed look.
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
 
 namespace Wrenview {
+
+// The frame's line runs through the middle of the caption, so that the controls placed from
+// the frame's top edge sit inside it as designed.
+class Frame : public QGroupBox {
+  Q_OBJECT
+ public:
+  Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 class PulseSlider : public QSlider {
   Q_OBJECT

@@ -40,7 +40,7 @@ Control* Place(Control* control, const char* name, const Layout::Box& box) {
 
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption,
                      const Layout::Box& box) {
-  return Place(new QGroupBox(caption, parent), name, box);
+  return Place(new Frame(caption, parent), name, box);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, const Layout::Box& box) {

@@ -1,0 +1,116 @@
+// The pulse control driven as a user drives it: keys, clicks and drags on the slider, the
+// Extreme box and the Refresh label, checked in the databank files.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "qt_fixture.h"
+
+namespace {
+
+class QtPulseTest : public QtWindowTest {
+ protected:
+  void StartWithPulse(const std::string& pulse) {
+    MakeFolder("C:\\Temp");
+    WriteBytes("C:\\Temp\\STATUS", "Pulse = " + pulse + "\r\n");
+    Start();
+    slider = Find<QSlider>("sPulse");
+    rate = Find<QLineEdit>("tPulse");
+  }
+  QSlider* slider = nullptr;
+  QLineEdit* rate = nullptr;
+};
+
+TEST_F(QtPulseTest, StartShowsTheStoredPulse) {
+  StartWithPulse("300");
+  EXPECT_EQ(window->windowTitle(), "Wrenview v100");
+  EXPECT_EQ(slider->value(), 300);
+  EXPECT_EQ(slider->maximum(), 2000);
+  EXPECT_EQ(rate->text(), "3 Hz (every 300ms)");
+  EXPECT_EQ(StatusValue("Pulse"), "300");
+  EXPECT_EQ(SettingsValue("Priority"), "");  // placing the pulse writes nothing
+}
+
+TEST_F(QtPulseTest, KeysMoveTheSliderAndWriteThePulseAndPriority) {
+  StartWithPulse("1000");
+  QTest::keyClick(slider, Qt::Key_Right);  // the small step
+  EXPECT_EQ(slider->value(), 1002);
+  EXPECT_EQ(rate->text(), "998 mHz (every 1s)");
+  EXPECT_EQ(StatusValue("Pulse"), "1002");
+  EXPECT_EQ(SettingsValue("Priority"), "Advanced");
+  QTest::keyClick(slider, Qt::Key_Home);
+  EXPECT_EQ(StatusValue("Pulse"), "1");
+  EXPECT_EQ(SettingsValue("Priority"), "Real time");
+}
+
+TEST_F(QtPulseTest, AClickThatDoesNotMoveTheSliderRewritesBoth) {
+  StartWithPulse("300");
+  ReplaceStatusValue("Pulse", "1234");  // another program changed it
+  QTest::mouseClick(slider, Qt::LeftButton, {}, HandleCentre(slider));
+  EXPECT_EQ(slider->value(), 300);
+  EXPECT_EQ(StatusValue("Pulse"), "300");
+  EXPECT_EQ(SettingsValue("Priority"), "300 ms");
+}
+
+TEST_F(QtPulseTest, ADragShowsTheRateAllAlongAndWritesWhenReleased) {
+  StartWithPulse("1000");
+  const QPoint from = HandleCentre(slider);
+  QTest::mousePress(slider, Qt::LeftButton, {}, from);
+  QTest::mouseMove(slider, from + QPoint(60, 0));
+  ASSERT_GT(slider->value(), 1000);
+  EXPECT_EQ(rate->text(), QString::fromStdString(*Wrenview::PulseText(slider->value())));
+  EXPECT_EQ(StatusValue("Pulse"), "1000");  // nothing written while dragging
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(60, 0));
+  EXPECT_EQ(StatusValue("Pulse"), std::to_string(slider->value()));
+  EXPECT_EQ(SettingsValue("Priority"), Wrenview::PriorityName(slider->value()));
+}
+
+TEST_F(QtPulseTest, TheExtremeBoxSetsTheRangeAndSteps) {
+  StartWithPulse("1000");
+  auto* extreme = Find<QCheckBox>("cExtreme");
+  QTest::mouseClick(extreme, Qt::LeftButton);
+  ASSERT_TRUE(extreme->isChecked());
+  EXPECT_EQ(slider->minimum(), 1);
+  EXPECT_EQ(slider->maximum(), 10000);
+  EXPECT_EQ(slider->tickInterval(), 200);
+  EXPECT_EQ(slider->singleStep(), 10);
+  EXPECT_EQ(slider->pageStep(), 100);
+  QTest::mouseClick(extreme, Qt::LeftButton);
+  ASSERT_FALSE(extreme->isChecked());
+  EXPECT_EQ(slider->maximum(), 2000);
+  EXPECT_EQ(slider->tickInterval(), 100);
+  EXPECT_EQ(slider->singleStep(), 2);
+  EXPECT_EQ(slider->pageStep(), 20);
+}
+
+// Unchecking Extreme pulls a high value in to the normal maximum; that is the slider's own
+// doing and writes no pulse.
+TEST_F(QtPulseTest, UncheckingExtremeOverAHighPulseWritesNothing) {
+  StartWithPulse("5000");
+  auto* extreme = Find<QCheckBox>("cExtreme");
+  ASSERT_TRUE(extreme->isChecked());
+  EXPECT_EQ(slider->value(), 5000);
+  QTest::mouseClick(extreme, Qt::LeftButton);
+  EXPECT_EQ(slider->value(), 2000);
+  EXPECT_EQ(StatusValue("Pulse"), "5000");
+}
+
+TEST_F(QtPulseTest, RefreshPlacesTheStoredPulseAndKeepsTheRateText) {
+  StartWithPulse("1000");
+  ReplaceStatusValue("Pulse", "5000");
+  auto* refresh = Find<QLabel>("lRefresh0");
+  QTest::mousePress(refresh, Qt::LeftButton);
+  EXPECT_EQ(refresh->frameShadow(), QFrame::Sunken);
+  QTest::mouseRelease(refresh, Qt::LeftButton);
+  EXPECT_EQ(refresh->frameShadow(), QFrame::Plain);
+  EXPECT_EQ(slider->value(), 5000);
+  EXPECT_TRUE(Find<QCheckBox>("cExtreme")->isChecked());
+  EXPECT_EQ(rate->text(), "1 Hz (every 1000ms)");
+  EXPECT_EQ(StatusValue("Pulse"), "5000");
+  EXPECT_EQ(SettingsValue("Priority"), "");
+}
+
+}  // namespace
