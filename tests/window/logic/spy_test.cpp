@@ -32,7 +32,7 @@ class SpyTest : public WindowTest {
     const auto when = std::chrono::sys_seconds(std::chrono::seconds(1057406400));  // 2003-07-05
     std::error_code ec;
     fs::last_write_time(Platform::HostPath(path),
-                        std::chrono::clock_cast<fs::file_time_type::clock>(when), ec);
+                        fs::file_time_type::clock::from_sys(when), ec);
     return when.time_since_epoch().count();
   }
 

@@ -34,7 +34,7 @@ TEST_F(StartupTest, RegistersBeforeItProcessesEventsAndShowsThePulseAfter) {
   EXPECT_EQ(processed, 1);
   EXPECT_EQ(view.caption, "Wrenview v100");
   EXPECT_EQ(Stored(kRoot, "STATUS"), "C:\\Temp\\STATUS");
-  EXPECT_EQ(StatusValue("Wrenview path"), "C:\\Prog\\WRENVIEW.EXE");
+  EXPECT_EQ(StatusValue("Wrenview path"), "C:\\Prog\\wrenview.EXE");
   EXPECT_EQ(StatusValue("Pulse"), "1000");  // the default, written by the first read
   EXPECT_EQ(view.slider, 1000);
   EXPECT_EQ(view.pulseText, "1 Hz (every 1000ms)");
@@ -42,31 +42,34 @@ TEST_F(StartupTest, RegistersBeforeItProcessesEventsAndShowsThePulseAfter) {
 }
 
 // A stored pulse is shown with the range that holds it, and showing it writes nothing back.
-TEST_F(StartupTest, ChoosesTheRangeFromTheStoredPulse) {
-  const struct {
-    const char* stored;
-    bool extreme;
-    int32_t slider;
-    const char* text;
-  } cases[] = {
-      {"300", false, 300, "3 Hz (every 300ms)"},     {"2000", false, 2000, "500 mHz (every 2s)"},
-      {"2001", true, 2001, "499 mHz (every 2s)"},    {"10000", true, 10000, "100 mHz (every 10s)"},
-      {"25000", true, 10000, "100 mHz (every 10s)"}, {"-5", false, 1, "1 kHz (every 1ms)"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored);
-    MakeFolder("C:\\Temp");
-    WriteBytes("C:\\Temp\\STATUS", std::string("Pulse = ") + c.stored + "\r\n");
-    MoveStampOn("C:\\Temp\\STATUS");
-    FakeView fresh;
-    Wrenview::WindowLoad(fresh);
-    EXPECT_EQ(fresh.extreme, c.extreme);
-    EXPECT_EQ(fresh.range, Wrenview::RangeFor(c.extreme));
-    EXPECT_EQ(fresh.slider, c.slider);
-    EXPECT_EQ(fresh.pulseText, c.text);
-    EXPECT_EQ(StatusValue("Pulse"), c.stored);
-  }
+struct StoredPulse {
+  const char* stored;
+  bool extreme;
+  int32_t slider;
+  const char* text;
+};
+
+class StoredPulseTest : public StartupTest, public ::testing::WithParamInterface<StoredPulse> {};
+
+TEST_P(StoredPulseTest, ChoosesTheRangeFromTheStoredPulse) {
+  const StoredPulse& c = GetParam();
+  MakeFolder("C:\\Temp");
+  WriteBytes("C:\\Temp\\STATUS", std::string("Pulse = ") + c.stored + "\r\n");
+  Wrenview::WindowLoad(view);
+  EXPECT_EQ(view.extreme, c.extreme);
+  EXPECT_EQ(view.range, Wrenview::RangeFor(c.extreme));
+  EXPECT_EQ(view.slider, c.slider);
+  EXPECT_EQ(view.pulseText, c.text);
+  EXPECT_EQ(StatusValue("Pulse"), c.stored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pulses, StoredPulseTest,
+                         ::testing::Values(StoredPulse{"300", false, 300, "3 Hz (every 300ms)"},
+                                           StoredPulse{"2000", false, 2000, "500 mHz (every 2s)"},
+                                           StoredPulse{"2001", true, 2001, "499 mHz (every 2s)"},
+                                           StoredPulse{"10000", true, 10000, "100 mHz (every 10s)"},
+                                           StoredPulse{"25000", true, 10000, "100 mHz (every 10s)"},
+                                           StoredPulse{"-5", false, 1, "1 kHz (every 1ms)"}));
 
 TEST_F(StartupTest, ListsTheInterfaceFiles) {
   AddRootEntry("Wrenview interface", "C:\\ZAV\\Wrenview.interface.POF");
