@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/platform.h"
 #include "logic/fake_view.h"
 #include "window_fixture.h"
@@ -48,6 +50,8 @@ struct StoredPulse {
   int32_t slider;
   const char* text;
 };
+
+void PrintTo(const StoredPulse& pulse, std::ostream* out) { *out << "Pulse = " << pulse.stored; }
 
 class StoredPulseTest : public StartupTest, public ::testing::WithParamInterface<StoredPulse> {};
 
