@@ -41,6 +41,10 @@ void WindowTest::SetUp() {
   WriteBytes(kRoot, "Temporary path = C:\\Temp\r\nZAVC Settings = C:\\ZAV\\Settings\r\n");
 }
 
+void WindowTest::StorePulse(const std::string& pulse) {
+  WriteBytes("C:\\Temp\\STATUS", "Pulse = " + pulse + "\r\n");
+}
+
 void WindowTest::AddRootEntry(const std::string& key, const std::string& value) {
   WriteBytes(kRoot, ReadBytes(kRoot) + key + " = " + value + "\r\n");
 }

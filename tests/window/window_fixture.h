@@ -14,6 +14,8 @@ class WindowTest : public ZavTest {
 
   void SetUp() override;
 
+  // A STATUS databank at its default place (the temporary folder) holding only the pulse.
+  void StorePulse(const std::string& pulse);
   // Appends "key = value" to the root databank.
   void AddRootEntry(const std::string& key, const std::string& value);
 

@@ -10,8 +10,7 @@ namespace {
 class PulseControlTest : public WindowTest {
  protected:
   void Start(const std::string& pulse) {
-    MakeFolder("C:\\Temp");
-    WriteBytes("C:\\Temp\\STATUS", "Pulse = " + pulse + "\r\n");
+    StorePulse(pulse);
     Wrenview::WindowLoad(view);
   }
   FakeView view;

@@ -57,8 +57,7 @@ class StoredPulseTest : public StartupTest, public ::testing::WithParamInterface
 
 TEST_P(StoredPulseTest, ChoosesTheRangeFromTheStoredPulse) {
   const StoredPulse& c = GetParam();
-  MakeFolder("C:\\Temp");
-  WriteBytes("C:\\Temp\\STATUS", std::string("Pulse = ") + c.stored + "\r\n");
+  StorePulse(c.stored);
   Wrenview::WindowLoad(view);
   EXPECT_EQ(view.extreme, c.extreme);
   EXPECT_EQ(view.range, Wrenview::RangeFor(c.extreme));

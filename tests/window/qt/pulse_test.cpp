@@ -14,8 +14,7 @@ namespace {
 class QtPulseTest : public QtWindowTest {
  protected:
   void StartWithPulse(const std::string& pulse) {
-    MakeFolder("C:\\Temp");
-    WriteBytes("C:\\Temp\\STATUS", "Pulse = " + pulse + "\r\n");
+    StorePulse(pulse);
     Start();
     slider = Find<QSlider>("sPulse");
     rate = Find<QLineEdit>("tPulse");
