@@ -190,6 +190,7 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
 
 namespace {
 
+constexpr size_t kFirstChunk = 4 * 1024;
 constexpr size_t kChunk = 64 * 1024;
 
 // Reads up to `size` bytes of the file onto the end of `into`; the count read, 0 at the end.
@@ -228,7 +229,10 @@ bool LineReader::Fill() {
     buffer_.erase(0, pos_);
     pos_ = 0;
   }
-  if (AppendChunk(file_, buffer_, kChunk) == 0) eof_ = true;
+  // Many readers stop near the top (the top entry of an interface file, an early key): the
+  // first read takes a small block, the later ones large blocks.
+  const size_t chunk = (bufferStart_ == 0 && buffer_.empty()) ? kFirstChunk : kChunk;
+  if (AppendChunk(file_, buffer_, chunk) == 0) eof_ = true;
   return !eof_;
 }
 

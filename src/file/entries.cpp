@@ -54,9 +54,10 @@ void WriteInterfaceEntry(std::string& path, const std::string& text) {
 std::string ReadInterfaceFile(std::string& path) {
   if (Text::TrimView(path).empty()) return {};
   path = ResolveInterfacePath(path);
-  const Platform::FileInfo info = Platform::Stat(path);
-  if (!info.exists || info.length == 0) return {};
+  // A missing file does not open and an empty one has no line: both read as the empty text,
+  // without a separate look at the file first (the spy reads at every pulse).
   Platform::File file(path, Platform::File::Mode::Read);
+  if (!file.IsOpen()) return {};
   const std::string text = TopEntryText(file);
   const std::string channel = ChannelText(file);
   file.Close();

@@ -70,8 +70,9 @@ TEST_F(PlatformTest, LineReaderReportsEachLineAndItsOffset) {
 
 TEST_F(PlatformTest, LineReaderHandlesLongLinesAcrossChunksAndACrLfSplitByAChunk) {
   const std::string big(1 << 20, 'x');
-  // The CR of the second line end falls on the last byte of the first 64 KiB chunk.
-  const std::string first(65535, 'y');
+  // The CR of the first line end falls on the last byte of the first read (4 KiB); the second
+  // line runs over several of the later 64 KiB reads.
+  const std::string first(4095, 'y');
   WriteBytes("C:\\long", first + "\r\n" + big + "\nz");
   File file("C:\\long", File::Mode::Read);
   Platform::LineReader reader(file);
@@ -81,7 +82,7 @@ TEST_F(PlatformTest, LineReaderHandlesLongLinesAcrossChunksAndACrLfSplitByAChunk
   EXPECT_EQ(line, first);
   ASSERT_TRUE(reader.Next(line, offset));
   EXPECT_EQ(line.size(), big.size());
-  EXPECT_EQ(offset, 65537);
+  EXPECT_EQ(offset, 4097);
   ASSERT_TRUE(reader.Next(line, offset));
   EXPECT_EQ(line, "z");
   EXPECT_FALSE(reader.Next(line, offset));
