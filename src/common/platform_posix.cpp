@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -190,25 +191,36 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
 }
 
 // The host path spelled exactly as given (no file-system access), or nullptr for a path that
-// maps to no host folder. Every databank read starts here, mostly with the path of the
-// previous call: the last answer for a path on a drive is kept (drive folders do not change
+// maps to no host folder. Every file operation starts here, and a program goes back and forth
+// between a few paths (the spy's tick: the STATUS databank, the root databank, the interface
+// file): the answers for the last few paths on a drive are kept (drive folders do not change
 // while the process runs). The pointer is valid until the next call.
 const std::string* ExactHost(const std::string& path) {
-  static std::string lastPath;
-  static std::string lastExact;
-  static bool lastValid = false;
+  struct Answer {
+    std::string path, exact;
+  };
+  static std::array<Answer, 4> kept;
+  static size_t next = 0;
+  static std::string offDrive;
   const bool onDrive = path.size() >= 2 && path[1] == ':';
-  if (lastValid && onDrive && path == lastPath) return &lastExact;
-  lastValid = false;
+  if (onDrive) {
+    for (const Answer& answer : kept) {
+      if (!answer.path.empty() && answer.path == path) return &answer.exact;
+    }
+  }
   const auto split = Split(path);
   if (!split) return nullptr;
-  lastExact = split->root;
-  for (const auto& name : split->components) lastExact = Join(lastExact, name);
-  if (onDrive) {
-    lastPath = path;
-    lastValid = true;
+  std::string exact = split->root;
+  for (const auto& name : split->components) exact = Join(exact, name);
+  if (!onDrive) {
+    offDrive = std::move(exact);
+    return &offDrive;
   }
-  return &lastExact;
+  Answer& answer = kept[next];
+  next = (next + 1) % kept.size();
+  answer.path = path;
+  answer.exact = std::move(exact);
+  return &answer.exact;
 }
 
 // Each name matched without regard to case, folder by folder; names that match nothing keep

@@ -42,7 +42,8 @@ int32_t GetPulse() {
     Data::SetValue(path, "Pulse", kDefaultPulse);
     pulse = 1000;
   }
-  LogStatus("Retrieved ZAV Pulse as [" + SignedNumberText(pulse) + "]");
+  // The spy asks at every pulse: the number is written out only for a log that is kept.
+  if (StatusLogging()) LogStatus("Retrieved ZAV Pulse as [" + SignedNumberText(pulse) + "]");
   return Text::RoundToInt32(pulse).value_or(0);
 }
 
