@@ -1,0 +1,407 @@
+// The platform layer on Windows: the ANSI Win32 API, so that names, attributes and drive
+// semantics are the real ones. The one addition is drive remapping: when ZAV_DRIVE_<LETTER>
+// names a folder, that drive stands for the folder (as `subst` would make it), so that a test
+// or a trial run never touches the machine's real C:\FileLoc.
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+// Win32 spells these as macros; the layer's own functions of the same names come first.
+#undef DeleteFile
+#undef Yield
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "common/platform.h"
+#include "common/platform_host.h"
+#include "common/platform_paths.h"
+#include "common/text.h"
+
+namespace Platform {
+
+namespace {
+
+// ---- Environment ---------------------------------------------------------------------------
+
+std::string RawEnv(const std::string& name) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const DWORD n =
+        GetEnvironmentVariableA(name.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return std::string(buffer.data(), n);
+    buffer.resize(n);
+  }
+}
+
+// ---- Drive remapping -----------------------------------------------------------------------
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// "X:\..." or "\\server\share\...": a path that does not depend on a current folder.
+bool IsAbsolute(const std::string& path) {
+  if (path.size() >= 3 && path[1] == ':' && IsSeparator(path[2])) return true;
+  return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
+
+std::string WithBackslashes(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+// Read at first use, not during static initialisation, so that a process can set the
+// variables before its first file operation.
+const Paths::DriveTable& Drives() {
+  static const Paths::DriveTable drives = [] {
+    Paths::DriveTable table;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      std::string folder = WithBackslashes(RawEnv(std::string("ZAV_DRIVE_") + letter));
+      if (!IsAbsolute(folder)) continue;
+      while (folder.size() > 2 && folder.back() == '\\') folder.pop_back();
+      table[letter] = folder;
+    }
+    return table;
+  }();
+  return drives;
+}
+
+// A host path in the form the system sees: under a remapped drive's folder it takes that
+// drive's letter; anything else is already a Windows path and stays as it is.
+std::string WindowsForm(const std::string& hostPath) {
+  if (!IsAbsolute(hostPath)) return hostPath;
+  const std::string path = WithBackslashes(hostPath);
+  const auto drive = Paths::DriveHolding(Drives(), path, '\\', true);
+  if (!drive.letter) return hostPath;
+  const std::string rest = path.substr(drive.length);
+  return std::string(1, drive.letter) + ":" + (rest.empty() ? "\\" : rest);
+}
+
+std::string CurrentFolder() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (n == 0) return {};
+    if (n < buffer.size()) return std::string(buffer.data(), n);
+    buffer.resize(n);
+  }
+}
+
+// The host path for a path in the system's form. Only paths on a remapped drive change; the
+// host resolves everything else itself.
+std::string ToHost(const std::string& path) {
+  using Kind = Paths::WindowsPath::Kind;
+  if (Drives().empty()) return path;
+  Paths::WindowsPath parsed = Paths::Parse(path);
+  char letter = 0;
+  if (parsed.kind == Kind::Drive) letter = parsed.drive;
+  if (parsed.kind == Kind::Rooted) letter = Text::UpperChar(WindowsForm(CurrentFolder())[0]);
+  const auto drive = Drives().find(letter);
+  if (drive == Drives().end()) return path;
+  return Paths::JoinNames(drive->second, parsed.names, '\\');
+}
+
+// ---- Normal files --------------------------------------------------------------------------
+
+constexpr DWORD kNotNormal = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                             FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+
+// The directory search for a normal file. A name with "*" or "?" is a pattern that names no
+// single file, so it finds nothing rather than whichever file happens to match.
+bool FindNormalFile(const std::string& hostPath, WIN32_FIND_DATAA& found) {
+  if (hostPath.empty() || hostPath.find_first_of("*?") != std::string::npos) return false;
+  const HANDLE search = FindFirstFileA(hostPath.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return (found.dwFileAttributes & kNotNormal) == 0;
+}
+
+std::optional<std::string> NormalHostFile(const std::string& path) {
+  const std::string host = ToHost(path);
+  WIN32_FIND_DATAA found;
+  if (!FindNormalFile(host, found)) return std::nullopt;
+  return host;
+}
+
+// FILETIME counts 100 ns steps from 1601-01-01 UTC.
+constexpr int64_t kTicksPerSecond = 10000000;
+constexpr int64_t kSeconds1601To1970 = 11644473600;
+
+int64_t UnixSeconds(const FILETIME& time) {
+  const int64_t ticks =
+      static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  return ticks / kTicksPerSecond - kSeconds1601To1970;
+}
+
+}  // namespace
+
+// ---- Files -------------------------------------------------------------------------------
+
+FileInfo Stat(const std::string& path) {
+  FileInfo info;
+  const std::string host = ToHost(path);
+  WIN32_FIND_DATAA found;
+  if (!FindNormalFile(host, found)) return info;
+  // Length and time come from the file itself: the directory entry that the search reads can
+  // lag behind a file that another process is still writing.
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(host.c_str(), GetFileExInfoStandard, &data)) return info;
+  info.exists = true;
+  info.length =
+      static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+  info.modified = UnixSeconds(data.ftLastWriteTime);
+  return info;
+}
+
+bool PathTaken(const std::string& path) {
+  // The attributes of whatever stands there, a link itself rather than its target.
+  return GetFileAttributesA(ToHost(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string StoredName(const std::string& path) {
+  WIN32_FIND_DATAA found;
+  if (!FindNormalFile(ToHost(path), found)) return {};
+  return found.cFileName;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (InjectedFault(Testing::FileFault::RenameFrom, from)) return false;
+  const auto source = NormalHostFile(from);
+  if (!source) return false;
+  // MoveFileA would copy across drives; a rename fails there. Never replaces a file.
+  return MoveFileExA(source->c_str(), ToHost(to).c_str(), 0) != 0;
+}
+
+bool DeleteFile(const std::string& path) {
+  if (InjectedFault(Testing::FileFault::Delete, path)) return false;
+  const auto host = NormalHostFile(path);
+  return host && DeleteFileA(host->c_str()) != 0;
+}
+
+std::string HostPath(const std::string& path) { return ToHost(path); }
+
+std::string WindowsPath(const std::string& hostPath) {
+  const DWORD size = GetFullPathNameA(hostPath.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::vector<char> buffer(size);
+  const DWORD n = GetFullPathNameA(hostPath.c_str(), size, buffer.data(), nullptr);
+  if (n == 0 || n >= size) return {};
+  return WindowsForm(std::string(buffer.data(), n));
+}
+
+// ---- Environment and programs --------------------------------------------------------------
+
+std::string GetEnv(const std::string& name) { return WindowsForm(RawEnv(name)); }
+
+void SetEnv(const std::string& name, const std::string& value) {
+  SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
+}
+
+bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
+  const auto call = Paths::ReadCommandLine(commandLine, NormalHostFile);
+  if (!call) return false;
+  // The new program reads its own arguments from the text; a program path with blanks that
+  // stood unquoted gets quotes so that it stays one word there.
+  std::string text = call->wholeLine ? "\"" + call->words[0] + "\"" : Text::Trim(commandLine);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(windowStyle);
+  PROCESS_INFORMATION process{};
+  // Detached: its own process group, no handles of ours, nobody waits for it.
+  if (!CreateProcessA(call->hostFile.c_str(), text.data(), nullptr, nullptr, FALSE,
+                      CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+namespace Testing {
+
+bool MarkHidden(const std::string& path, bool asSystemFile) {
+  const DWORD attribute = asSystemFile ? FILE_ATTRIBUTE_SYSTEM : FILE_ATTRIBUTE_HIDDEN;
+  return SetFileAttributesA(ToHost(path).c_str(), attribute) != 0;
+}
+
+}  // namespace Testing
+
+namespace Host {
+
+// ---- Clock -------------------------------------------------------------------------------
+
+LocalTime Now() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+double SecondsSinceMidnight() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0;
+}
+
+// The user's short date and long time, in the local time of that moment (its own daylight
+// saving rule, not today's).
+std::string GeneralDateTime(int64_t secondsSinceEpoch) {
+  if (secondsSinceEpoch < -kSeconds1601To1970) return {};
+  const uint64_t ticks =
+      static_cast<uint64_t>(secondsSinceEpoch + kSeconds1601To1970) * kTicksPerSecond;
+  const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME utc;
+  SYSTEMTIME local;
+  if (!FileTimeToSystemTime(&time, &utc) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+    return {};
+  }
+  char date[128];
+  char clock[128];
+  if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, date, sizeof date) ||
+      !GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &local, nullptr, clock, sizeof clock)) {
+    return {};
+  }
+  return std::string(date) + " " + clock;
+}
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return WindowsForm(std::string(buffer.data(), n));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+
+// ---- Raw files -----------------------------------------------------------------------------
+
+namespace {
+
+HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// Positioned access leaves the sequential position where it was, as on every host.
+class KeepPosition {
+ public:
+  explicit KeepPosition(HANDLE file) : file_(file) {
+    kept_ = SetFilePointerEx(file_, LARGE_INTEGER{}, &position_, FILE_CURRENT) != 0;
+  }
+  ~KeepPosition() {
+    if (kept_) SetFilePointerEx(file_, position_, nullptr, FILE_BEGIN);
+  }
+  KeepPosition(const KeepPosition&) = delete;
+  KeepPosition& operator=(const KeepPosition&) = delete;
+
+ private:
+  HANDLE file_;
+  LARGE_INTEGER position_{};
+  bool kept_ = false;
+};
+
+OVERLAPPED At(int64_t position) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<uint64_t>(position));
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(position) >> 32);
+  return at;
+}
+
+// Writes every byte: at the current position, or from `position` on.
+bool WriteAll(HANDLE file, std::string_view bytes, std::optional<int64_t> position) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
+    OVERLAPPED at = At(position.value_or(0) + static_cast<int64_t>(done));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, position ? &at : nullptr) ||
+        written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+intptr_t Open(const std::string& path, File::Mode mode) {
+  DWORD access = GENERIC_READ;
+  DWORD disposition = OPEN_EXISTING;
+  switch (mode) {
+    case File::Mode::Read:
+      break;
+    // Append-only access: every write lands at the end, even with other writers.
+    case File::Mode::Append:
+      access = FILE_APPEND_DATA;
+      disposition = OPEN_ALWAYS;
+      break;
+    case File::Mode::CreateNew:
+      access = GENERIC_WRITE;
+      disposition = CREATE_ALWAYS;
+      break;
+    case File::Mode::ReadWrite:
+      access = GENERIC_READ | GENERIC_WRITE;
+      break;
+  }
+  // Others may read and write the file while it is open. A file open for writing can be neither
+  // renamed nor deleted: a receiver that moves an interface file to its swap copy must not take
+  // it away from under a writer's entry. A file open for reading may go.
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                      (mode == File::Mode::Read ? FILE_SHARE_DELETE : 0);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  // A rename or delete holds the file for a moment, and refuses a writer meanwhile.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    file = CreateFileA(ToHost(path).c_str(), access, share, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+    ::Sleep(1);
+  }
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  // Only normal files: no devices, pipes or consoles behind a file name.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return -1;
+  }
+  return reinterpret_cast<intptr_t>(file);
+}
+
+void Close(intptr_t handle) { CloseHandle(AsHandle(handle)); }
+
+int64_t Read(intptr_t handle, char* buffer, int64_t size) {
+  const DWORD wanted = static_cast<DWORD>(std::clamp<int64_t>(size, 0, 1 << 30));
+  DWORD got = 0;
+  if (!ReadFile(AsHandle(handle), buffer, wanted, &got, nullptr)) return 0;
+  return got;
+}
+
+bool Write(intptr_t handle, std::string_view bytes) {
+  // Appends of two programs must not overlap; under Wine an append is not one step, so the
+  // writers of a file take turns through a lock on a byte far past any data.
+  OVERLAPPED turn{};
+  turn.OffsetHigh = 0x40000000;
+  const bool locked = LockFileEx(AsHandle(handle), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn);
+  const bool written = WriteAll(AsHandle(handle), bytes, std::nullopt);
+  if (locked) UnlockFileEx(AsHandle(handle), 0, 1, 0, &turn);
+  return written;
+}
+
+bool ReadAt(intptr_t handle, int64_t position, char& byte) {
+  if (position < 0) return false;
+  KeepPosition keep(AsHandle(handle));
+  OVERLAPPED at = At(position);
+  DWORD got = 0;
+  return ReadFile(AsHandle(handle), &byte, 1, &got, &at) && got == 1;
+}
+
+bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
+  if (position < 0) return false;
+  KeepPosition keep(AsHandle(handle));
+  return WriteAll(AsHandle(handle), bytes, position);
+}
+
+}  // namespace Host
+
+}  // namespace Platform
