@@ -1,25 +1,14 @@
 #include "support/status_fixture.h"
 
+#include "support/log_texts.h"
+
 void StatusTest::SetUp() {
   ZavTest::SetUp();
   MakeFolder("C:\\Zav");
   WriteBytes("C:\\FileLoc", "Temporary path=C:\\Zav\r\nSTATUS=C:\\Zav\\STATUS\r\n");
 }
 
-std::vector<std::string> StatusTest::LogTexts() {
-  const std::string log = ReadBytes("C:\\Prog\\STATUS.log");
-  std::vector<std::string> texts;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find("\r\n", start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
-    const size_t marker = line.find("| ");
-    texts.push_back(marker == std::string::npos ? line : line.substr(marker + 2));
-    start = end + 2;
-  }
-  return texts;
-}
+std::vector<std::string> StatusTest::LogTexts() { return ::LogTexts("STATUS.log"); }
 
 bool StatusTest::Logged(const std::string& text) {
   for (const auto& t : LogTexts()) {
