@@ -289,6 +289,17 @@ void LineReader::ReadRest(std::string& out) {
 
 // ---- Clock ---------------------------------------------------------------------------------
 
+std::string GeneralDateTime(int64_t secondsSinceEpoch) {
+  // Stamps are taken far more often than the second changes: remember the last one.
+  static int64_t lastSeconds = -1;
+  static std::string lastText;
+  if (secondsSinceEpoch != lastSeconds || lastText.empty()) {
+    lastText = Host::GeneralDateTime(secondsSinceEpoch);
+    lastSeconds = secondsSinceEpoch;
+  }
+  return lastText;
+}
+
 LocalTime Now() {
   auto& fake = State().fake;
   if (!fake) return Host::Now();
@@ -315,13 +326,9 @@ float Timer() {
 
 // ---- Random ----------------------------------------------------------------------------------
 
-void Randomize(double seed) {
-  State().random.seed(static_cast<uint64_t>(seed * 1000003.0));
-}
+void Randomize(double seed) { State().random.seed(static_cast<uint64_t>(seed * 1000003.0)); }
 
-double Random() {
-  return std::uniform_real_distribution<double>(0.0, 1.0)(State().random);
-}
+double Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(State().random); }
 
 // ---- Hooks -----------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@ bool InjectedFault(Testing::FileFault fault, const std::string& path);
 namespace Platform::Host {
 
 LocalTime Now();
+std::string GeneralDateTime(int64_t secondsSinceEpoch);
 double SecondsSinceMidnight();
 std::string ExecutablePath();
 

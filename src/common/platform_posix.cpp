@@ -22,6 +22,7 @@
 
 #include "common/platform.h"
 #include "common/platform_host.h"
+#include "common/platform_paths.h"
 #include "common/text.h"
 
 extern char** environ;
@@ -57,9 +58,9 @@ std::string DefaultDriveC() {
 
 // Read at first use, not during static initialisation, so that a process can set the
 // variables before its first file operation.
-const std::map<char, std::string>& Drives() {
-  static const std::map<char, std::string> drives = [] {
-    std::map<char, std::string> d;
+const Paths::DriveTable& Drives() {
+  static const Paths::DriveTable drives = [] {
+    Paths::DriveTable d;
     const std::string prefix = "ZAV_DRIVE_";
     for (char** e = environ; e && *e; ++e) {
       const std::string entry = *e;
@@ -93,24 +94,13 @@ std::optional<std::string> DriveFolder(char letter) {
 // A host path in Windows form: under a drive's folder it takes that letter, anything else
 // becomes Z: and the path.
 std::string WindowsForm(const std::string& hostPath) {
-  char bestLetter = 0;
-  size_t bestLength = 0;
-  for (const auto& [letter, folder] : Drives()) {
-    if (folder == "/") continue;
-    const bool inside = hostPath == folder ||
-                        (hostPath.compare(0, folder.size(), folder) == 0 &&
-                         hostPath.size() > folder.size() && hostPath[folder.size()] == '/');
-    if (inside && folder.size() > bestLength) {
-      bestLetter = letter;
-      bestLength = folder.size();
-    }
-  }
-  std::string rest = bestLetter ? hostPath.substr(bestLength) : hostPath;
+  const auto drive = Paths::DriveHolding(Drives(), hostPath, '/', false);
+  std::string rest = hostPath.substr(drive.length);
   for (char& c : rest) {
     if (c == '/') c = '\\';
   }
   if (rest.empty()) rest.push_back('\\');
-  return std::string(1, bestLetter ? bestLetter : 'Z') + ":" + rest;
+  return std::string(1, drive.letter ? drive.letter : 'Z') + ":" + rest;
 }
 
 std::string CurrentFolder() {
@@ -126,53 +116,21 @@ struct SplitPath {
   std::vector<std::string> components;
 };
 
-// Windows drops trailing blanks and dots from each name of a path.
-std::string WindowsName(std::string name) {
-  if (name == "." || name == "..") return name;
-  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
-  return name;
-}
-
 std::optional<SplitPath> Split(const std::string& path) {
-  std::string p = path;
-  for (char& c : p) {
-    if (c == '/') c = '\\';
-  }
+  using Kind = Paths::WindowsPath::Kind;
+  Paths::WindowsPath parsed = Paths::Parse(path);
   SplitPath split;
-  std::string rest;
-  if (p.size() >= 2 && p[1] == ':') {
-    const auto folder = DriveFolder(p[0]);
-    if (!folder) return std::nullopt;
-    split.root = *folder;
-    rest = p.substr(2);
-  } else if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
-    return std::nullopt;  // network names are not mapped
-  } else if (!p.empty() && p[0] == '\\') {
-    const auto folder = DriveFolder(WindowsForm(CurrentFolder())[0]);
-    if (!folder) return std::nullopt;
-    split.root = *folder;
-    rest = p;
-  } else {
+  if (parsed.kind == Kind::Network) return std::nullopt;  // network names are not mapped
+  if (parsed.kind == Kind::Relative) {
     split.root = CurrentFolder();
-    rest = p;
+  } else {
+    const char letter = parsed.kind == Kind::Drive ? parsed.drive : WindowsForm(CurrentFolder())[0];
+    const auto folder = DriveFolder(letter);
+    if (!folder) return std::nullopt;
+    split.root = *folder;
   }
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t end = rest.find('\\', start);
-    if (end == std::string::npos) end = rest.size();
-    const std::string name = WindowsName(rest.substr(start, end - start));
-    if (name == "..") {
-      if (!split.components.empty()) split.components.pop_back();
-    } else if (!name.empty() && name != ".") {
-      split.components.push_back(name);
-    }
-    start = end + 1;
-  }
+  split.components = std::move(parsed.names);
   return split;
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 // The entry of `folder` whose name equals `name` without regard to case.
@@ -210,8 +168,7 @@ const std::string* ExactHost(const std::string& path) {
   }
   const auto split = Split(path);
   if (!split) return nullptr;
-  std::string exact = split->root;
-  for (const auto& name : split->components) exact = Join(exact, name);
+  std::string exact = Paths::JoinNames(split->root, split->components, '/');
   if (!onDrive) {
     offDrive = std::move(exact);
     return &offDrive;
@@ -231,13 +188,13 @@ std::optional<std::string> ResolveNoCase(const std::string& path) {
   std::string current = split->root;
   struct stat st;
   for (const std::string& name : split->components) {
-    const std::string candidate = Join(current, name);
+    const std::string candidate = Paths::JoinNames(current, {name}, '/');
     if (lstat(candidate.c_str(), &st) == 0) {
       current = candidate;
       continue;
     }
     const auto match = FindNoCase(current, name);
-    current = Join(current, match ? *match : name);
+    current = Paths::JoinNames(current, {match ? *match : name}, '/');
   }
   return current;
 }
@@ -336,22 +293,6 @@ bool DeleteFile(const std::string& path) {
   return UnlessWriterHolds(*host, [&] { return unlink(host->c_str()) == 0; });
 }
 
-std::string GeneralDateTime(int64_t secondsSinceEpoch) {
-  // Stamps are taken far more often than the second changes: remember the last one.
-  static int64_t lastSeconds = -1;
-  static std::string lastText;
-  if (secondsSinceEpoch == lastSeconds) return lastText;
-  const time_t t = static_cast<time_t>(secondsSinceEpoch);
-  struct tm tm;
-  if (!localtime_r(&t, &tm)) return {};
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  lastSeconds = secondsSinceEpoch;
-  lastText = buffer;
-  return lastText;
-}
-
 std::string HostPath(const std::string& path) { return ToHost(path).value_or(std::string()); }
 
 std::string WindowsPath(const std::string& hostPath) {
@@ -379,64 +320,26 @@ void SetEnv(const std::string& name, const std::string& value) {
 
 namespace {
 
-// Splits a command line into words; double quotes group words with blanks.
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false;
-  bool inWord = false;
-  for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (c == ' ' && !quoted) {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word.push_back(c);
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
-}
-
-std::optional<std::string> ProgramFile(const std::string& program) {
+std::optional<std::string> NormalHostFile(const std::string& path) {
   struct stat st;
-  const auto host = ToHost(program);
+  const auto host = ToHost(path);
   if (host && IsNormalFile(*host, st)) return host;
-  if (Text::EndsWith(Text::Upper(program), ".EXE")) {
-    const auto bare = ToHost(program.substr(0, program.size() - 4));
-    if (bare && IsNormalFile(*bare, st)) return bare;
-  }
   return std::nullopt;
 }
 
 }  // namespace
 
 bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
-  const std::string line = Text::Trim(commandLine);
-  if (line.empty()) return false;
-  // A path with blanks may stand unquoted: try the whole text as the program first.
-  std::vector<std::string> args;
-  auto file = ProgramFile(line);
-  if (file) {
-    args.push_back(line);
-  } else {
-    args = Words(line);
-    if (args.empty()) return false;
-    file = ProgramFile(args[0]);
-    if (!file) return false;
-  }
+  auto call = Paths::ReadCommandLine(commandLine, NormalHostFile);
+  if (!call) return false;
   std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
+  for (auto& word : call->words) argv.push_back(word.data());
   argv.push_back(nullptr);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, file->c_str(), nullptr, &attr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, call->hostFile.c_str(), nullptr, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return false;
   // Detached: nobody waits for the program, but its exit status is collected.
@@ -444,7 +347,23 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   return true;
 }
 
+namespace Testing {
+
+bool MarkHidden(const std::string& /*path*/, bool /*asSystemFile*/) { return false; }
+
+}  // namespace Testing
+
 namespace Host {
+
+std::string GeneralDateTime(int64_t secondsSinceEpoch) {
+  const time_t t = static_cast<time_t>(secondsSinceEpoch);
+  struct tm tm;
+  if (!localtime_r(&t, &tm)) return {};
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buffer;
+}
 
 std::string ExecutablePath() {
   std::vector<char> buffer(4096);
@@ -471,7 +390,9 @@ double SecondsSinceMidnight() {
 }
 
 void Sleep(int milliseconds) {
-  struct timespec ts {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  struct timespec ts {
+    milliseconds / 1000, (milliseconds % 1000) * 1000000L
+  };
   nanosleep(&ts, nullptr);
 }
 
@@ -530,10 +451,20 @@ intptr_t Open(const std::string& path, File::Mode mode) {
   int flags = 0;
   bool creates = false;
   switch (mode) {
-    case File::Mode::Read: flags = O_RDONLY; break;
-    case File::Mode::Append: flags = O_WRONLY | O_APPEND; creates = true; break;
-    case File::Mode::CreateNew: flags = O_WRONLY | O_TRUNC; creates = true; break;
-    case File::Mode::ReadWrite: flags = O_RDWR; break;
+    case File::Mode::Read:
+      flags = O_RDONLY;
+      break;
+    case File::Mode::Append:
+      flags = O_WRONLY | O_APPEND;
+      creates = true;
+      break;
+    case File::Mode::CreateNew:
+      flags = O_WRONLY | O_TRUNC;
+      creates = true;
+      break;
+    case File::Mode::ReadWrite:
+      flags = O_RDWR;
+      break;
   }
   std::string host;
   if (mode == File::Mode::Read) return OpenName(path, flags, creates, host);

@@ -309,6 +309,48 @@ OVERLAPPED At(int64_t position) {
   return at;
 }
 
+// A rename or a delete holds the file for a moment with delete access, and a writer, which
+// does not share delete, cannot open it then: another program moving an interface file to its
+// swap copy would make an entry written at that moment fail. So an open that meets a sharing
+// violation tries again for a short while; a file that another program keeps locked still
+// fails, only a little later.
+HANDLE OpenSharing(const std::string& host, DWORD access, DWORD share, DWORD disposition) {
+  constexpr ULONGLONG kPatienceMs = 250;
+  const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+  for (;;) {
+    const HANDLE file = CreateFileA(host.c_str(), access, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
+        GetTickCount64() >= deadline) {
+      return file;
+    }
+    ::Sleep(1);
+  }
+}
+
+// Appends by several programs must never land on one another. Windows writes through an
+// append-only handle at the end of the file in one step, but Wine finds the end and then
+// writes there, so two programs appending at once (a sender, and a receiver copying entries
+// back) could overwrite each other. Writers therefore take turns through an exclusive lock on
+// one byte far past any end of file, where nobody reads or writes. Where the lock cannot be
+// had, the write goes ahead unguarded, as Windows' own append needs no guard.
+class TakingTurns {
+ public:
+  explicit TakingTurns(HANDLE file) : file_(file) {
+    locked_ = LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn_) != 0;
+  }
+  ~TakingTurns() {
+    if (locked_) UnlockFileEx(file_, 0, 1, 0, &turn_);
+  }
+  TakingTurns(const TakingTurns&) = delete;
+  TakingTurns& operator=(const TakingTurns&) = delete;
+
+ private:
+  HANDLE file_;
+  OVERLAPPED turn_ = At(int64_t{1} << 62);
+  bool locked_ = false;
+};
+
 // Writes every byte: at the current position, or from `position` on.
 bool WriteAll(HANDLE file, std::string_view bytes, std::optional<int64_t> position) {
   size_t done = 0;
@@ -346,19 +388,12 @@ intptr_t Open(const std::string& path, File::Mode mode) {
       access = GENERIC_READ | GENERIC_WRITE;
       break;
   }
-  // Others may read and write the file while it is open. A file open for writing can be neither
-  // renamed nor deleted: a receiver that moves an interface file to its swap copy must not take
-  // it away from under a writer's entry. A file open for reading may go.
-  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE |
-                      (mode == File::Mode::Read ? FILE_SHARE_DELETE : 0);
-  HANDLE file = INVALID_HANDLE_VALUE;
-  // A rename or delete holds the file for a moment, and refuses a writer meanwhile.
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    file = CreateFileA(ToHost(path).c_str(), access, share, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
-    ::Sleep(1);
-  }
+  // Others may read and write the file while it is open. A reader lets them rename or delete
+  // it too; a writer does not, so that nobody moves a file away from under an entry that is
+  // being written (receiving moves an interface file to its swap copy).
+  DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  if (mode == File::Mode::Read) share |= FILE_SHARE_DELETE;
+  const HANDLE file = OpenSharing(ToHost(path), access, share, disposition);
   if (file == INVALID_HANDLE_VALUE) return -1;
   // Only normal files: no devices, pipes or consoles behind a file name.
   if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -378,14 +413,8 @@ int64_t Read(intptr_t handle, char* buffer, int64_t size) {
 }
 
 bool Write(intptr_t handle, std::string_view bytes) {
-  // Appends of two programs must not overlap; under Wine an append is not one step, so the
-  // writers of a file take turns through a lock on a byte far past any data.
-  OVERLAPPED turn{};
-  turn.OffsetHigh = 0x40000000;
-  const bool locked = LockFileEx(AsHandle(handle), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn);
-  const bool written = WriteAll(AsHandle(handle), bytes, std::nullopt);
-  if (locked) UnlockFileEx(AsHandle(handle), 0, 1, 0, &turn);
-  return written;
+  TakingTurns turn(AsHandle(handle));
+  return WriteAll(AsHandle(handle), bytes, std::nullopt);
 }
 
 bool ReadAt(intptr_t handle, int64_t position, char& byte) {

@@ -20,12 +20,13 @@ TEST_F(PathTakenTest, AnythingAtThePathTakesIt) {
   EXPECT_FALSE(Platform::PathTaken("Q:\\File"));  // a drive that is not there
 }
 
-#ifndef _WIN32
 TEST_F(PathTakenTest, ALinkThatLeadsNowhereTakesThePath) {
-  std::filesystem::create_symlink(Platform::HostPath("C:\\Target"), driveC_ + "/Link");
+  std::error_code error;
+  std::filesystem::create_symlink(Platform::HostPath("C:\\Target"), Platform::HostPath("C:\\Link"),
+                                  error);
+  if (error) GTEST_SKIP() << "links cannot be made here: " << error.message();
   EXPECT_FALSE(Platform::Stat("C:\\Link").exists);
   EXPECT_TRUE(Platform::PathTaken("C:\\Link"));
 }
-#endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "support/fixture.h"
@@ -14,7 +15,8 @@ class PlatformTest : public ZavTest {};
 
 TEST_F(PlatformTest, DriveMappingAndBothSeparators) {
   WriteBytes("C:\\bank.txt", "x");
-  EXPECT_EQ(Platform::HostPath("C:\\bank.txt"), driveC_ + "/bank.txt");
+  EXPECT_EQ(std::filesystem::path(Platform::HostPath("C:\\bank.txt")),
+            std::filesystem::path(driveC_) / "bank.txt");
   EXPECT_TRUE(Platform::Stat("C:/bank.txt").exists);
   EXPECT_TRUE(Platform::Stat("c:\\.\\sub\\..\\bank.txt").exists);
   EXPECT_FALSE(Platform::Stat("Q:\\bank.txt").exists);  // unmapped drive
@@ -158,9 +160,7 @@ TEST_F(PlatformTest, ProgramFolderAndEnvironmentInWindowsForm) {
   EXPECT_EQ(Platform::ExecutablePath(), "C:\\Prog\\wrenview.exe");
   EXPECT_EQ(Platform::ProgramFolder(), "C:\\Prog");
   Platform::SetEnv("TEMP", Platform::HostPath("C:\\Prog"));
-  if (Platform::HostPath("C:\\Prog").front() == '/') {
-    EXPECT_EQ(Platform::GetEnv("TEMP"), "C:\\Prog");
-  }
+  EXPECT_EQ(Platform::GetEnv("TEMP"), "C:\\Prog");
   Platform::SetEnv("ZAV", "D:\\Tmp");
   EXPECT_EQ(Platform::GetEnv("ZAV"), "D:\\Tmp");
   Platform::SetEnv("ZAV", "");

@@ -1,0 +1,105 @@
+// The platform layer's files where the hosts' own rules show: what counts as an existing file,
+// the modification time and its text, appending and positioned byte access.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "common/platform.h"
+#include "support/fixture.h"
+
+namespace fs = std::filesystem;
+
+using PlatformFilesTest = ZavTest;
+
+TEST_F(PlatformFilesTest, FoldersMissingFilesAndPatternsCountAsMissing) {
+  MakeFolder("C:\\Shared\\Inner");
+  WriteBytes("C:\\Shared\\Status.dat", "abc");
+  for (const char* path :
+       {"C:\\Shared", "C:\\Shared\\Inner", "C:\\Shared\\None.dat", "C:\\Nowhere\\Status.dat",
+        "C:\\Shared\\*", "C:\\Shared\\Stat?s.dat", "C:\\Shared\\*.dat", ""}) {
+    EXPECT_FALSE(Platform::Stat(path).exists) << path;
+    EXPECT_EQ(Platform::StoredName(path), "") << path;
+    EXPECT_FALSE(Platform::DeleteFile(path)) << path;
+    EXPECT_FALSE(Platform::RenameFile(path, "C:\\Moved.dat")) << path;
+    EXPECT_FALSE(Platform::File(path, Platform::File::Mode::Read).IsOpen()) << path;
+  }
+  EXPECT_FALSE(HostExists("C:\\Moved.dat"));
+  EXPECT_EQ(ReadBytes("C:\\Shared\\Status.dat"), "abc");
+}
+
+TEST_F(PlatformFilesTest, HiddenAndSystemFilesCountAsMissing) {
+  WriteBytes("C:\\Probe.dat", "abc");
+  if (!Platform::Testing::MarkHidden("C:\\Probe.dat")) {
+    GTEST_SKIP() << "the host has no hidden or system attribute (POSIX)";
+  }
+  for (const bool system : {false, true}) {
+    const std::string path = system ? "C:\\System.dat" : "C:\\Hidden.dat";
+    WriteBytes(path, "abc");
+    ASSERT_TRUE(Platform::Stat(path).exists);
+    ASSERT_TRUE(Platform::Testing::MarkHidden(path, system));
+    EXPECT_FALSE(Platform::Stat(path).exists) << path;
+    EXPECT_EQ(Platform::StoredName(path), "") << path;
+    EXPECT_FALSE(Platform::DeleteFile(path)) << path;
+    EXPECT_FALSE(Platform::RenameFile(path, "C:\\Moved.dat")) << path;
+    EXPECT_TRUE(HostExists(path)) << path;
+  }
+}
+
+TEST_F(PlatformFilesTest, ModificationTimeIsTheFilesToTheSecond) {
+  using namespace std::chrono;
+  WriteBytes("C:\\Stamped.dat", "x");
+  const sys_seconds moment = sys_days{year{2003} / 7 / 5} + hours{12} + minutes{3} + seconds{27};
+  fs::last_write_time(Platform::HostPath("C:\\Stamped.dat"),
+                      file_clock::from_sys(moment + milliseconds{700}));
+  EXPECT_EQ(Platform::Stat("C:\\Stamped.dat").modified, moment.time_since_epoch().count());
+}
+
+TEST_F(PlatformFilesTest, GeneralDateTimeIsTheHostsForm) {
+  const int64_t moment = 1057406607;  // 2003-07-05 12:03:27 UTC
+  const std::string text = Platform::GeneralDateTime(moment);
+  EXPECT_EQ(Platform::GeneralDateTime(moment), text);
+  EXPECT_NE(Platform::GeneralDateTime(moment + 1), text);
+  EXPECT_NE(text.find("2003"), std::string::npos) << text;
+  EXPECT_NE(text.find(":27"), std::string::npos) << text;
+#ifndef _WIN32
+  // yyyy-mm-dd hh:mm:ss in local time: the zone may move the day, never the seconds.
+  ASSERT_EQ(text.size(), 19u) << text;
+  EXPECT_EQ(text.substr(0, 9), "2003-07-0");
+  EXPECT_EQ(text[10], ' ');
+  EXPECT_EQ(text.substr(16), ":27");
+#endif
+}
+
+TEST_F(PlatformFilesTest, AppendCreatesTheFileAndEveryWriteLandsAtTheEnd) {
+  Platform::File first("C:\\Log.txt", Platform::File::Mode::Append);
+  Platform::File second("c:\\LOG.TXT", Platform::File::Mode::Append);
+  ASSERT_TRUE(first.IsOpen());
+  ASSERT_TRUE(second.IsOpen());
+  EXPECT_TRUE(first.Write("one "));
+  EXPECT_TRUE(second.Write("two "));
+  EXPECT_TRUE(first.Write("three"));
+  first.Close();
+  second.Close();
+  EXPECT_EQ(ReadBytes("C:\\Log.txt"), "one two three");
+  EXPECT_EQ(Platform::StoredName("C:\\log.txt"), "Log.txt");
+  EXPECT_FALSE(Platform::AppendToFile("C:\\Nowhere\\Log.txt", "x"));
+}
+
+TEST_F(PlatformFilesTest, BytesAtAPositionLeaveSequentialReadingAlone) {
+  WriteBytes("C:\\Bytes.dat", "0123456789");
+  Platform::File file("C:\\Bytes.dat", Platform::File::Mode::ReadWrite);
+  ASSERT_TRUE(file.IsOpen());
+  char buffer[3];
+  ASSERT_EQ(file.Read(buffer, 3), 3);
+  EXPECT_TRUE(file.WriteByteAt(8, 'X'));
+  char byte = 0;
+  EXPECT_TRUE(file.ReadByteAt(0, byte));
+  EXPECT_EQ(byte, '0');
+  EXPECT_FALSE(file.ReadByteAt(10, byte));
+  ASSERT_EQ(file.Read(buffer, 3), 3);
+  EXPECT_EQ(std::string(buffer, 3), "345");
+  file.Close();
+  EXPECT_EQ(ReadBytes("C:\\Bytes.dat"), "01234567X9");
+  EXPECT_FALSE(Platform::File("C:\\None.dat", Platform::File::Mode::ReadWrite).IsOpen());
+}
