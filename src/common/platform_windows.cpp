@@ -395,8 +395,15 @@ intptr_t Open(const std::string& path, File::Mode mode) {
   if (mode == File::Mode::Read) share |= FILE_SHARE_DELETE;
   const HANDLE file = OpenSharing(ToHost(path), access, share, disposition);
   if (file == INVALID_HANDLE_VALUE) return -1;
-  // Only normal files: no devices, pipes or consoles behind a file name.
-  if (GetFileType(file) != FILE_TYPE_DISK) {
+  // Only normal files: no devices, pipes or consoles behind a file name. A reader also refuses
+  // a hidden or system file: such a file counts as missing, and readers that open without
+  // looking first (the interface files) must find it missing too.
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool refused =
+      GetFileType(file) != FILE_TYPE_DISK ||
+      (mode == File::Mode::Read &&
+       (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & kNotNormal) != 0));
+  if (refused) {
     CloseHandle(file);
     return -1;
   }

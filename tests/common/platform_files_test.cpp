@@ -42,6 +42,7 @@ TEST_F(PlatformFilesTest, HiddenAndSystemFilesCountAsMissing) {
     EXPECT_EQ(Platform::StoredName(path), "") << path;
     EXPECT_FALSE(Platform::DeleteFile(path)) << path;
     EXPECT_FALSE(Platform::RenameFile(path, "C:\\Moved.dat")) << path;
+    EXPECT_FALSE(Platform::File(path, Platform::File::Mode::Read).IsOpen()) << path;
     EXPECT_TRUE(HostExists(path)) << path;
   }
 }
