@@ -73,6 +73,10 @@ class File {
   bool WriteByteAt(int64_t position, char byte);
   // A run of bytes from a position counted from 0 (ReadWrite); true when all were written.
   bool WriteBytesAt(int64_t position, std::string_view bytes);
+  // Writes at the end of the file as it is at that moment, in one step even while other
+  // programs append (ReadWrite): the handle that searched a file can also append to it.
+  // Sequential reading then goes on at the end.
+  bool WriteAtEnd(std::string_view bytes);
 
   void Close();
 
@@ -108,6 +112,8 @@ class LineReader {
   // Appends the rest of the file, from just after the last line returned, as raw bytes (line
   // ends as they stand). Nothing is left to read afterwards.
   void ReadRest(std::string& out);
+  // True when the last line returned ran to the end of the file without a line end.
+  bool LastLineOpen() const { return lastLineOpen_; }
 
  private:
   bool Fill();
@@ -117,6 +123,7 @@ class LineReader {
   int64_t bufferStart_ = 0;
   bool eof_ = false;
   bool pendingCr_ = false;  // the previous chunk ended in CR: swallow a leading LF
+  bool lastLineOpen_ = false;
 };
 
 // Convenience: append bytes to a file (creating it), or write a new file; true on success.

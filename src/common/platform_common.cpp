@@ -171,6 +171,12 @@ bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
   return Host::WriteAt(handle_, position, bytes.substr(0, allowed)) && allowed == bytes.size();
 }
 
+bool File::WriteAtEnd(std::string_view bytes) {
+  if (!IsOpen()) return false;
+  const size_t allowed = Allowed(bytes);
+  return Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
+}
+
 void File::Close() {
   if (handle_ == kClosed) return;
   Host::Close(handle_);
@@ -264,6 +270,7 @@ bool LineReader::Next(std::string_view& line, int64_t& offset) {
       offset = bufferStart_ + static_cast<int64_t>(pos_);
       line = std::string_view(buffer_).substr(pos_);
       pos_ = buffer_.size();
+      lastLineOpen_ = true;
       return true;
     }
   }

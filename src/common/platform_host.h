@@ -28,6 +28,7 @@ int64_t Read(intptr_t handle, char* buffer, int64_t size);
 bool Write(intptr_t handle, std::string_view bytes);
 bool ReadAt(intptr_t handle, int64_t position, char& byte);
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
+bool WriteAtEnd(intptr_t handle, std::string_view bytes);
 void Sleep(int milliseconds);
 
 }  // namespace Platform::Host

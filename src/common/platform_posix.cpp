@@ -402,10 +402,10 @@ namespace {
 
 // open() that refuses anything but a normal file. O_NONBLOCK keeps a pipe from blocking the
 // open; it means nothing for normal files.
-int OpenNormal(const std::string& host, int flags) {
+// `st` receives what the file opened is.
+int OpenNormal(const std::string& host, int flags, struct stat& st) {
   const int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return -1;
-  struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     errno = EISDIR;
@@ -416,17 +416,19 @@ int OpenNormal(const std::string& host, int flags) {
 }
 
 // The exact name first; only when it is missing is the name looked for without regard to
-// case, and a file is created under the name found or given. `host` receives the name opened.
-int OpenName(const std::string& path, int flags, bool creates, std::string& host) {
+// case, and a file is created under the name found or given. `host` receives the name opened
+// and `opened` what the file is.
+int OpenName(const std::string& path, int flags, bool creates, std::string& host,
+             struct stat& opened) {
   const std::string* exact = ExactHost(path);
   if (!exact) return -1;
   host = *exact;
-  int fd = OpenNormal(host, flags);
+  int fd = OpenNormal(host, flags, opened);
   if (fd < 0 && MissingName()) {
     const auto resolved = ResolveNoCase(path);
     if (!resolved) return -1;
     host = *resolved;
-    fd = OpenNormal(host, flags | (creates ? O_CREAT : 0));
+    fd = OpenNormal(host, flags | (creates ? O_CREAT : 0), opened);
   }
   return fd;
 }
@@ -434,15 +436,15 @@ int OpenName(const std::string& path, int flags, bool creates, std::string& host
 // Takes the shared lock of a file just opened for writing (see "Sharing"). A rename or a
 // delete may have moved the file away between the open and the lock: then the handle no longer
 // names the file at the path, and the caller opens the path again.
-bool HoldForWriting(int fd, const std::string& host) {
+bool HoldForWriting(int fd, const std::string& host, const struct stat& opened) {
   int rc;
   do {
     rc = flock(fd, LOCK_SH);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return true;  // no locks on this file system
-  struct stat opened, named;
-  return fstat(fd, &opened) == 0 && stat(host.c_str(), &named) == 0 &&
-         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+  struct stat named;
+  return stat(host.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -467,12 +469,13 @@ intptr_t Open(const std::string& path, File::Mode mode) {
       break;
   }
   std::string host;
-  if (mode == File::Mode::Read) return OpenName(path, flags, creates, host);
+  struct stat opened;
+  if (mode == File::Mode::Read) return OpenName(path, flags, creates, host, opened);
   // Each retry follows one rename or delete of the file by another program.
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const int fd = OpenName(path, flags, creates, host);
-    if (fd < 0 || HoldForWriting(fd, host)) return fd;
+    const int fd = OpenName(path, flags, creates, host, opened);
+    if (fd < 0 || HoldForWriting(fd, host, opened)) return fd;
     close(fd);
   }
   return -1;
@@ -497,6 +500,17 @@ bool Write(intptr_t handle, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// O_APPEND makes the kernel find the end and write there in one step. It is set only for
+// this write, as it would also move positional writes to the end.
+bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
+  const int fd = static_cast<int>(handle);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_APPEND) != 0) return false;
+  const bool written = Write(handle, bytes);
+  fcntl(fd, F_SETFL, flags);
+  return written;
 }
 
 bool ReadAt(intptr_t handle, int64_t position, char& byte) {

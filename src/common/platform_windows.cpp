@@ -351,12 +351,17 @@ class TakingTurns {
   bool locked_ = false;
 };
 
-// Writes every byte: at the current position, or from `position` on.
+// A write position that means "the end of the file as it is at the write".
+constexpr int64_t kEndOfFile = -1;
+
+// Writes every byte: at the current position, or from `position` on, or at the end.
 bool WriteAll(HANDLE file, std::string_view bytes, std::optional<int64_t> position) {
   size_t done = 0;
   while (done < bytes.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 30));
-    OVERLAPPED at = At(position.value_or(0) + static_cast<int64_t>(done));
+    // Offset and OffsetHigh both 0xFFFFFFFF ask for the end of the file.
+    OVERLAPPED at =
+        At(position == kEndOfFile ? kEndOfFile : position.value_or(0) + static_cast<int64_t>(done));
     DWORD written = 0;
     if (!WriteFile(file, bytes.data() + done, chunk, &written, position ? &at : nullptr) ||
         written == 0) {
@@ -399,10 +404,9 @@ intptr_t Open(const std::string& path, File::Mode mode) {
   // a hidden or system file: such a file counts as missing, and readers that open without
   // looking first (the interface files) must find it missing too.
   BY_HANDLE_FILE_INFORMATION info;
-  const bool refused =
-      GetFileType(file) != FILE_TYPE_DISK ||
-      (mode == File::Mode::Read &&
-       (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & kNotNormal) != 0));
+  const bool refused = GetFileType(file) != FILE_TYPE_DISK ||
+                       (mode == File::Mode::Read && (!GetFileInformationByHandle(file, &info) ||
+                                                     (info.dwFileAttributes & kNotNormal) != 0));
   if (refused) {
     CloseHandle(file);
     return -1;
@@ -436,6 +440,13 @@ bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
   if (position < 0) return false;
   KeepPosition keep(AsHandle(handle));
   return WriteAll(AsHandle(handle), bytes, position);
+}
+
+bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
+  TakingTurns turn(AsHandle(handle));
+  const bool written = WriteAll(AsHandle(handle), bytes, kEndOfFile);
+  SetFilePointerEx(AsHandle(handle), LARGE_INTEGER{}, nullptr, FILE_END);  // as O_APPEND does
+  return written;
 }
 
 }  // namespace Host

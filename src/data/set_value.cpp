@@ -62,6 +62,21 @@ void Overwrite(Outcome& out, const std::string& name, const std::string& path,
   }
 }
 
+// Whether this process wrote this value of the key into the file as it is now; that is logged.
+// Most writes change a value, and no slot holds it: those spare the stamp.
+bool AlreadyWritten(const std::string& path, const std::string& key, const std::string& value) {
+  auto& s = State();
+  if (!HoldsValue(s.writeCache, path, key, value)) return false;
+  const std::string_view wanted = value;
+  const ValueSlot* hit = FindValue(s.writeCache, path, CurrentStamp(path), key, &wanted);
+  if (hit && s.logging) {
+    Log::LogDatabankIO("Database " + Text::Trim(path) + " Set [" + Text::Trim(key) +
+                       "] ==>> DeCached from write cache [" + Text::Trim(hit->value) +
+                       "] value already recorded");
+  }
+  return hit != nullptr;
+}
+
 void Finish(const Outcome& out, const std::string& name, const std::string& path,
             const std::string& key) {
   auto& s = State();
@@ -117,26 +132,16 @@ void SetValue(const std::string& name, const std::string& key, const std::string
     return;
   }
 
-  const Platform::FileInfo info = Platform::Stat(path);
-  const std::string stamp = info.exists ? StampOf(info) : std::string();
-  const std::string_view wanted = value;
-  if (const ValueSlot* hit = FindValue(s.writeCache, path, stamp, key, &wanted)) {
-    if (s.logging) {
-      Log::LogDatabankIO("Database " + Text::Trim(path) + " Set [" + Text::Trim(key) +
-                         "] ==>> DeCached from write cache [" + Text::Trim(hit->value) +
-                         "] value already recorded");
-    }
-    return;
-  }
+  if (AlreadyWritten(path, key, value)) return;
 
-  Platform::File bank = info.exists ? OpenForSearch(path) : Platform::File();
-  const KeyLine line = FindKeyLine(bank, key, info.length);
+  // A missing file opens neither way; it is then created by the append.
+  Platform::File bank = OpenForSearch(path);
+  const KeyLine line = FindKeyLine(bank, key);
   if (line.found) {
     Overwrite(out, name, path, key, value, bank, line);
   } else {
-    bank.Close();
     out.methods += "Appending. ";
-    out.ok = AppendEntryLine(path, key + "=" + value, line.lastLineOpen);
+    out.ok = AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
   }
   bank.Close();  // before the stamp is taken
   Finish(out, name, path, key);

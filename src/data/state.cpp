@@ -23,23 +23,39 @@ const std::string& StampOf(const Platform::FileInfo& info) {
   return lastStamp;
 }
 
+namespace {
+
+// Path, key and, when given, value of a slot, each compared trimmed and exactly. A slot whose
+// path is empty or ends with "\" holds nothing.
+bool SlotHolds(const ValueSlot& slot, std::string_view path, std::string_view key,
+               const std::string_view* value) {
+  const auto slotPath = Text::TrimView(slot.path);
+  if (slotPath.empty() || slotPath.back() == '\\') return false;
+  return slotPath == Text::TrimView(path) && Text::TrimView(slot.key) == Text::TrimView(key) &&
+         (!value || Text::TrimView(slot.value) == Text::TrimView(*value));
+}
+
+}  // namespace
+
 const ValueSlot* FindValue(const Ring<ValueSlot>& cache, std::string_view path,
                            std::string_view stamp, std::string_view key,
                            const std::string_view* value) {
-  const auto wantedPath = Text::TrimView(path);
   const auto wantedStamp = Text::TrimView(stamp);
-  const auto wantedKey = Text::TrimView(key);
   if (wantedStamp.empty()) return nullptr;
   for (const auto& slot : cache.slots) {
-    const auto slotPath = Text::TrimView(slot.path);
-    if (slotPath.empty() || slotPath.back() == '\\') continue;
-    if (slotPath == wantedPath && Text::TrimView(slot.stamp) == wantedStamp &&
-        Text::TrimView(slot.key) == wantedKey &&
-        (!value || Text::TrimView(slot.value) == Text::TrimView(*value))) {
+    if (SlotHolds(slot, path, key, value) && Text::TrimView(slot.stamp) == wantedStamp) {
       return &slot;
     }
   }
   return nullptr;
+}
+
+bool HoldsValue(const Ring<ValueSlot>& cache, std::string_view path, std::string_view key,
+                std::string_view value) {
+  for (const auto& slot : cache.slots) {
+    if (SlotHolds(slot, path, key, &value)) return true;
+  }
+  return false;
 }
 
 void ForgetValue(std::string_view path, std::string_view key) {

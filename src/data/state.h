@@ -66,6 +66,11 @@ const ValueSlot* FindValue(const Ring<ValueSlot>& cache, std::string_view path,
                            std::string_view stamp, std::string_view key,
                            const std::string_view* value = nullptr);
 
+// Whether some slot holds this path, key and value, whatever its stamp: only then can
+// FindValue with the value find a slot, and the stamp is worth taking.
+bool HoldsValue(const Ring<ValueSlot>& cache, std::string_view path, std::string_view key,
+                std::string_view value);
+
 // Empties every read- and write-cache slot of this path and key (both without regard to case
 // and outer blanks): after a write, no older value of the key may be found before the new one.
 void ForgetValue(std::string_view path, std::string_view key);

@@ -45,17 +45,15 @@ Platform::File OpenForSearch(const std::string& path) {
   return file;
 }
 
-KeyLine FindKeyLine(Platform::File& file, const std::string& key, int64_t length) {
+KeyLine FindKeyLine(Platform::File& file, const std::string& key) {
   KeyLine result;
   if (!file.IsOpen()) return result;
   Platform::LineReader reader(file);
   std::string_view line;
   int64_t offset = 0;
-  int64_t lastEnd = -1;
   const KeyMatcher matcher(key);
   size_t equals = 0;
   while (reader.Next(line, offset)) {
-    lastEnd = offset + static_cast<int64_t>(line.size());
     if (matcher.Matches(line, equals)) {
       result.found = true;
       result.storedValue = std::string(line.substr(equals + 1));
@@ -64,13 +62,16 @@ KeyLine FindKeyLine(Platform::File& file, const std::string& key, int64_t length
       return result;
     }
   }
-  result.lastLineOpen = lastEnd >= 0 && lastEnd == length;
+  result.lastLineOpen = reader.LastLineOpen();
   return result;
 }
 
-bool AppendEntryLine(const std::string& path, const std::string& line, bool endLastLineFirst) {
+bool AppendEntryLine(Platform::File& searched, const std::string& path, const std::string& line,
+                     bool endLastLineFirst) {
+  const std::string text = (endLastLineFirst ? "\r\n" : "") + line + "\r\n";
+  if (searched.IsOpen()) return searched.WriteAtEnd(text);
   Platform::File file(path, Platform::File::Mode::Append);
-  return file.Write((endLastLineFirst ? "\r\n" : "") + line + "\r\n");
+  return file.Write(text);
 }
 
 Inscribed InscribeField(Platform::File& file, const KeyLine& line, const std::string& field) {

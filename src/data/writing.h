@@ -30,15 +30,19 @@ struct KeyLine {
 };
 
 // Opens the databank for the key search: for reading and writing, so that a value that fits
-// is inscribed through the same handle, or for reading only when that is refused.
+// is inscribed or a new entry appended through the same handle, or for reading only when
+// that is refused.
 Platform::File OpenForSearch(const std::string& path);
 
-// Reads the file from the top to the key's first entry line. `length` is the file's length
-// as last seen; it tells whether the last line was ended. A file that is not open holds no key.
-KeyLine FindKeyLine(Platform::File& file, const std::string& key, int64_t length);
+// Reads the file from the top to the key's first entry line. A file that is not open holds no
+// key.
+KeyLine FindKeyLine(Platform::File& file, const std::string& key);
 
-// Appends one line (CR LF added), ending an open last line first; creates a missing file.
-bool AppendEntryLine(const std::string& path, const std::string& line, bool endLastLineFirst);
+// Appends one line (CR LF added), ending an open last line first: through `searched` when the
+// search opened the file, otherwise by opening the path for appending, which creates a
+// missing file.
+bool AppendEntryLine(Platform::File& searched, const std::string& path, const std::string& line,
+                     bool endLastLineFirst);
 
 struct Inscribed {
   bool ok = false;

@@ -104,3 +104,20 @@ TEST_F(PlatformFilesTest, BytesAtAPositionLeaveSequentialReadingAlone) {
   EXPECT_EQ(ReadBytes("C:\\Bytes.dat"), "01234567X9");
   EXPECT_FALSE(Platform::File("C:\\None.dat", Platform::File::Mode::ReadWrite).IsOpen());
 }
+
+// The handle that read a file appends after what another program appended meanwhile, and its
+// positioned writes still land where they are aimed.
+TEST_F(PlatformFilesTest, WriteAtEndFollowsOtherAppendsAndLeavesPositionsAlone) {
+  WriteBytes("C:\\Bank.db", "A=1\r\n");
+  Platform::File file("C:\\Bank.db", Platform::File::Mode::ReadWrite);
+  ASSERT_TRUE(file.IsOpen());
+  char buffer[8];
+  ASSERT_EQ(file.Read(buffer, sizeof buffer), 5);
+  ASSERT_TRUE(Platform::AppendToFile("C:\\Bank.db", "B=2\r\n"));
+  EXPECT_TRUE(file.WriteAtEnd("C=3\r\n"));
+  EXPECT_TRUE(file.WriteByteAt(2, '9'));
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 0);  // reading goes on at the end
+  file.Close();
+  EXPECT_EQ(ReadBytes("C:\\Bank.db"), "A=9\r\nB=2\r\nC=3\r\n");
+  EXPECT_FALSE(Platform::File("C:\\Bank.db", Platform::File::Mode::Read).WriteAtEnd("x"));
+}
