@@ -30,9 +30,13 @@ PulseSlider::PulseSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
 }
 
 void PulseSlider::mouseReleaseEvent(QMouseEvent* event) {
+  const bool dragging = isSliderDown();
   QSlider::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+  if (event->button() != Qt::LeftButton) return;
+  if (rect().contains(event->position().toPoint())) {
     emit clicked();
+  } else if (dragging) {
+    emit dragEnded();
   }
 }
 

@@ -29,6 +29,8 @@ class PulseSlider : public QSlider {
  signals:
   // After the slider has handled the release, so its value is the final one.
   void clicked();
+  // A drag let go outside the slider: no click, but the value is final all the same.
+  void dragEnded();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -113,7 +113,8 @@ void QtWindow::BuildSpyFrame() {
 
 // Scroll shows the rate at every move the user makes; Change writes the value once the user
 // has set it: at once for keys, the wheel and clicks on the track, at the end of a drag (the
-// release is a Click, which runs Change). Values placed by code raise neither.
+// release is a Click, which runs Change, or, let go outside the slider, Change itself). Values
+// placed by code raise neither.
 void QtWindow::ConnectPulseEvents() {
   connect(sPulse_, &QSlider::valueChanged, this, [this] {
     if (placing_ > 0) return;
@@ -121,6 +122,7 @@ void QtWindow::ConnectPulseEvents() {
     if (!sPulse_->isSliderDown()) PulseChange(*this);
   });
   connect(sPulse_, &PulseSlider::clicked, this, [this] { PulseClick(*this); });
+  connect(sPulse_, &PulseSlider::dragEnded, this, [this] { PulseChange(*this); });
   connect(cExtreme_, &QCheckBox::toggled, this, [this] { ExtremeClick(*this); });
   for (int index = 0; index < 2; ++index) {
     RefreshLabel* label = lRefresh_[index];

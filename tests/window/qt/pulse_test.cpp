@@ -54,17 +54,27 @@ TEST_F(QtPulseTest, AClickThatDoesNotMoveTheSliderRewritesBoth) {
   EXPECT_EQ(SettingsValue("Priority"), "300 ms");
 }
 
+// Let go on the slider, or past its end and below it, as users do to reach the end.
 TEST_F(QtPulseTest, ADragShowsTheRateAllAlongAndWritesWhenReleased) {
-  StartWithPulse("1000");
-  const QPoint from = HandleCentre(slider);
-  QTest::mousePress(slider, Qt::LeftButton, {}, from);
-  QTest::mouseMove(slider, from + QPoint(60, 0));
-  ASSERT_GT(slider->value(), 1000);
-  EXPECT_EQ(rate->text(), QString::fromStdString(*Wrenview::PulseText(slider->value())));
-  EXPECT_EQ(StatusValue("Pulse"), "1000");  // nothing written while dragging
-  QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(60, 0));
-  EXPECT_EQ(StatusValue("Pulse"), std::to_string(slider->value()));
-  EXPECT_EQ(SettingsValue("Priority"), Wrenview::PriorityName(slider->value()));
+  for (const bool pastTheEnd : {false, true}) {
+    SCOPED_TRACE(pastTheEnd ? "released outside the slider" : "released on the slider");
+    StartWithPulse("1000");
+    const QPoint from = HandleCentre(slider);
+    const QPoint to =
+        pastTheEnd ? QPoint(slider->width() + 40, slider->height() + 30) : from + QPoint(60, 0);
+    QTest::mousePress(slider, Qt::LeftButton, {}, from);
+    QTest::mouseMove(slider, from + QPoint(60, 0));
+    ASSERT_GT(slider->value(), 1000);
+    EXPECT_EQ(rate->text(), QString::fromStdString(*Wrenview::PulseText(slider->value())));
+    EXPECT_EQ(StatusValue("Pulse"), "1000");  // nothing written while dragging
+    QTest::mouseMove(slider, to);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
+    EXPECT_EQ(StatusValue("Pulse"), std::to_string(slider->value()));
+    EXPECT_EQ(SettingsValue("Priority"), Wrenview::PriorityName(slider->value()));
+    if (pastTheEnd) {
+      EXPECT_EQ(slider->value(), 2000);
+    }
+  }
 }
 
 TEST_F(QtPulseTest, TheExtremeBoxSetsTheRangeAndSteps) {
