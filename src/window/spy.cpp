@@ -40,7 +40,9 @@ void SpyTimer(WindowView& view) {
   if (selected.empty()) return;  // no selection names no file
   const std::string path = Data::Query(kRootDatabank, selected);
   if (path.empty()) return;
-  const Platform::FileInfo file = Platform::Stat(path);
+  // Looked at where it is read (a name without a folder lies in the program folder), so that
+  // size, time and entry come from the one file a receiver reads.
+  const Platform::FileInfo file = Platform::Stat(File::ResolveInterfacePath(path));
   if (!file.exists) return;  // what was shown stays
   view.SetSizeText(Text::Number(file.length));
   view.SetModifiedText(Platform::GeneralDateTime(file.modified));

@@ -31,8 +31,7 @@ class SpyTest : public WindowTest {
     namespace fs = std::filesystem;
     const auto when = std::chrono::sys_seconds(std::chrono::seconds(1057406400));  // 2003-07-05
     std::error_code ec;
-    fs::last_write_time(Platform::HostPath(path),
-                        fs::file_time_type::clock::from_sys(when), ec);
+    fs::last_write_time(Platform::HostPath(path), fs::file_time_type::clock::from_sys(when), ec);
     return when.time_since_epoch().count();
   }
 
@@ -58,6 +57,19 @@ TEST_F(SpyTest, TickShowsSizeTimeAndTopEntryOfTheSelectedFile) {
   EXPECT_EQ(view.modified, Platform::GeneralDateTime(modified));
   EXPECT_EQ(view.contents, "First line\r\nSecond\r\n");
   EXPECT_EQ(ReadBytes(kFile), kEntries);  // the spy only reads
+}
+
+// A name without a folder lies in the program folder for the receiver, and the spy shows that
+// file: its size, time and entry all come from the one file a receiver reads.
+TEST_F(SpyTest, FileNamedWithoutAFolderIsLookedAtWhereItIsRead) {
+  AddRootEntry("Spy interface", "Spy.interface.POF");
+  WriteBytes("C:\\Prog\\Spy.interface.POF", kEntries);
+  Wrenview::RefreshClick(view, 1);
+  view.contentsChecked = true;
+  view.Select("Spy interface");
+  Wrenview::SpyTimer(view);
+  EXPECT_EQ(view.size, std::to_string(sizeof kEntries - 1));
+  EXPECT_EQ(view.contents, "First line\r\nSecond\r\n");
 }
 
 TEST_F(SpyTest, EmptyFileShowsSizeZeroAndEmpty) {
