@@ -14,7 +14,8 @@ std::string GetRegistered(const std::string& name, const std::string& suffix,
                           const std::string& what) {
   const std::string& path = Guard();
   const std::string value = Data::Query(path, name + suffix);
-  LogStatus("Application [" + name + "]'s " + what + " determined to be [" + value + "]");
+  if (State().logging)
+    LogStatus("Application [" + name + "]'s " + what + " determined to be [" + value + "]");
   return value;
 }
 
@@ -30,7 +31,9 @@ void RegisterInformation(const std::string& name, const std::string& info,
 std::string RetrieveInformation(const std::string& name, const std::string& info) {
   const std::string& path = Guard();
   const std::string value = Data::Query(path, name + " " + info);
-  LogStatus("Retrieved additional information (" + info + ") for [" + name + "]: [" + value + "]");
+  if (State().logging)
+    LogStatus("Retrieved additional information (" + info + ") for [" + name + "]: [" + value +
+              "]");
   return value;
 }
 

@@ -31,7 +31,7 @@ std::string SignedNumberText(double value) {
 std::string GetLocalID() {
   const std::string& path = Guard();
   const std::string id = Data::Query(path, "Local ID");
-  LogStatus("Retrieved local ID as [" + id + "]");
+  if (State().logging) LogStatus("Retrieved local ID as [" + id + "]");
   return id;
 }
 
@@ -43,7 +43,7 @@ int32_t GetPulse() {
     pulse = 1000;
   }
   // The spy asks at every pulse: the number is written out only for a log that is kept.
-  if (StatusLogging()) LogStatus("Retrieved ZAV Pulse as [" + SignedNumberText(pulse) + "]");
+  if (State().logging) LogStatus("Retrieved ZAV Pulse as [" + SignedNumberText(pulse) + "]");
   return Text::RoundToInt32(pulse).value_or(0);
 }
 

@@ -52,14 +52,16 @@ Start WaitForStart(const std::string& name, const std::string& loginBefore) {
 bool IsInstalled(const std::string& name) {
   const std::string& path = Guard();
   const bool installed = !Text::Trim(Data::Query(path, name + " path")).empty();
-  LogStatus("Determined if [" + name + "] is installed as [" + TrueFalse(installed) + "]");
+  if (State().logging)
+    LogStatus("Determined if [" + name + "] is installed as [" + TrueFalse(installed) + "]");
   return installed;
 }
 
 bool IsRunning(const std::string& name) {
   const std::string& path = Guard();
   const bool running = SaysYes(Data::Query(path, name + " running"));
-  LogStatus("Determined if [" + name + "] is running as [" + TrueFalse(running) + "]");
+  if (State().logging)
+    LogStatus("Determined if [" + name + "] is running as [" + TrueFalse(running) + "]");
   return running;
 }
 

@@ -17,7 +17,9 @@ StatusState& State();
 // Every operation starts here: locates the STATUS databank on first use and returns its path.
 const std::string& Guard();
 
-// Appends the text to "STATUS.log" while the module's logging switch is on.
+// Appends the text to "STATUS.log" while the module's logging switch is on. Operations that run
+// often (information, the local ID, the pulse, the running state) test the switch before they
+// build their text.
 void LogStatus(const std::string& text);
 
 // Tells the user that something went wrong without holding the program up: the text goes to
