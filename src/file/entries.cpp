@@ -59,10 +59,10 @@ std::string ReadInterfaceFile(std::string& path) {
   Platform::File file(path, Platform::File::Mode::Read);
   if (!file.IsOpen()) return {};
   const std::string text = TopEntryText(file);
-  const std::string channel = ChannelText(file);
+  const int channel = file.Channel();
   file.Close();
   if (State().logging && !text.empty()) {
-    LogUse("Read (" + path + "," + channel + "): [" + text + "]");
+    LogUse("Read (" + path + "," + ChannelText(channel) + "): [" + text + "]");
   }
   return text;
 }

@@ -48,7 +48,7 @@ std::string AddSourceLine(std::string& source, const std::string& text) {
 
 TextPair ParseSourceLine(const std::string& text) {
   TextPair record;
-  if (Text::Upper(std::string_view(text).substr(0, kMarker.size())) == kMarker) {
+  if (Text::EqualNoCase(std::string_view(text).substr(0, kMarker.size()), kMarker)) {
     record = SplitMarkedText(text);
   } else {
     record = {STATUS::GetLocalID(), text};

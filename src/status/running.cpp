@@ -51,7 +51,7 @@ Start WaitForStart(const std::string& name, const std::string& loginBefore) {
 
 bool IsInstalled(const std::string& name) {
   const std::string& path = Guard();
-  const bool installed = !Text::Trim(Data::Query(path, name + " path")).empty();
+  const bool installed = !Text::TrimView(Data::Query(path, name + " path")).empty();
   if (State().logging)
     LogStatus("Determined if [" + name + "] is installed as [" + TrueFalse(installed) + "]");
   return installed;
