@@ -60,17 +60,12 @@ std::string ReceiveIOMessage(const std::string& appName, int32_t receiveType) {
   // not hold up the messages behind it.
   if (!File::RemoveTopEntry(path)) return {};
 
-  std::string result = text;
   auto& s = State();
-  if (Text::ContainsNoCase(text, "SET SOURCE")) {
-    File::ParseSourceLine(text);
-    s.lastSender = File::LastSourceRecord().first;
-    result = File::LastSourceRecord().second;
-  } else {
-    s.lastSender = kNoComputer;
-  }
-  if (s.logging) LogReceived(result, appName, receiveType);
-  return result;
+  TextPair record{kNoComputer, text};
+  if (Text::ContainsNoCase(text, "SET SOURCE")) record = File::ParseSourceLine(text);
+  s.lastSender = record.first;
+  if (s.logging) LogReceived(record.second, appName, receiveType);
+  return record.second;
 }
 
 std::string LastSender() { return State().lastSender; }

@@ -85,9 +85,9 @@ int QtWindow::SelectedRow() const {
 }
 
 std::string QtWindow::SelectedInterface() const {
-  const int row = SelectedRow();
-  if (row < 0) return {};
-  return lInterfaces_->item(row)->data(Qt::UserRole).toByteArray().toStdString();
+  const auto selected = lInterfaces_->selectedItems();
+  if (selected.isEmpty()) return {};
+  return selected.first()->data(Qt::UserRole).toByteArray().toStdString();
 }
 
 // A label sized to its text; the spy sets it at every tick, mostly to what it already shows.
