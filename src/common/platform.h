@@ -198,6 +198,9 @@ void ClearFileFaults();
 // Runs `action` once, just before the next opening of a path that ends with `pathEnd`: what
 // another program does at that moment (appending an entry, say).
 void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action);
+// Runs `action` once, when the next rename or delete of a path that ends with `pathEnd` has
+// passed the layer's checks and is about to take place.
+void BeforeNextMove(const std::string& pathEnd, std::function<void()> action);
 // Gives a file the hidden (or the system) attribute; false where the host has no such
 // attribute (POSIX) or the file cannot take it.
 bool MarkHidden(const std::string& path, bool asSystemFile = false);

@@ -39,8 +39,11 @@ struct CommonState {
     int64_t bytes;
   };
   std::vector<Fault> faults;
-  std::string beforeOpenPathEnd;
-  std::function<void()> beforeOpen;
+  struct Pending {
+    std::string pathEnd;
+    std::function<void()> action;
+  };
+  Pending beforeOpen, beforeMove;
 };
 
 CommonState& State() {
@@ -98,11 +101,10 @@ const CommonState::Fault* FindFault(Testing::FileFault fault, const std::string&
   return nullptr;
 }
 
-void RunBeforeOpen(const std::string& path) {
-  auto& s = State();
-  if (!s.beforeOpen || !EndsWithNoCase(path, s.beforeOpenPathEnd)) return;
-  const auto action = std::move(s.beforeOpen);
-  s.beforeOpen = nullptr;
+void RunPending(CommonState::Pending& pending, const std::string& path) {
+  if (!pending.action || !EndsWithNoCase(path, pending.pathEnd)) return;
+  const auto action = std::move(pending.action);
+  pending.action = nullptr;
   action();
 }
 
@@ -112,8 +114,10 @@ bool InjectedFault(Testing::FileFault fault, const std::string& path) {
   return FindFault(fault, path) != nullptr;
 }
 
+void RunBeforeMove(const std::string& path) { RunPending(State().beforeMove, path); }
+
 File::File(const std::string& path, Mode mode) {
-  RunBeforeOpen(path);
+  RunPending(State().beforeOpen, path);
   if (InjectedFault(Testing::FileFault::Open, path)) return;
   if (const auto* full = FindFault(Testing::FileFault::Write, path)) writeBudget_ = full->bytes;
   handle_ = Host::Open(path, mode);
@@ -404,8 +408,11 @@ void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes)
 void ClearFileFaults() { State().faults.clear(); }
 
 void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action) {
-  State().beforeOpenPathEnd = pathEnd;
-  State().beforeOpen = std::move(action);
+  State().beforeOpen = {pathEnd, std::move(action)};
+}
+
+void BeforeNextMove(const std::string& pathEnd, std::function<void()> action) {
+  State().beforeMove = {pathEnd, std::move(action)};
 }
 
 }  // namespace Testing

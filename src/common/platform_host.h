@@ -12,6 +12,8 @@
 namespace Platform {
 // True while a test has made this operation fail on this path (Testing::InjectFileFault).
 bool InjectedFault(Testing::FileFault fault, const std::string& path);
+// What a test has asked to happen just before this rename or delete (Testing::BeforeNextMove).
+void RunBeforeMove(const std::string& path);
 }  // namespace Platform
 
 namespace Platform::Host {

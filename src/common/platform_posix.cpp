@@ -225,6 +225,13 @@ bool IsNormalFile(const std::string& hostPath, struct stat& st) {
   return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Whether `hostPath` names the file `file` describes (and not one put in its place).
+bool NamesFile(const std::string& hostPath, const struct stat& file) {
+  struct stat named;
+  return stat(hostPath.c_str(), &named) == 0 && named.st_dev == file.st_dev &&
+         named.st_ino == file.st_ino;
+}
+
 // ---- Sharing -------------------------------------------------------------------------------
 // Windows will not rename or delete a file that a program holds open for writing (writers do
 // not share delete access), and the system relies on it whenever it moves a file to a swap
@@ -234,17 +241,37 @@ bool IsNormalFile(const std::string& hostPath, struct stat& st) {
 // a shared lock, and a rename or a delete takes the exclusive lock without waiting and fails
 // while a writer holds the file.
 
-// Runs `change`, a rename or a delete of the file at `host`, unless a writer holds the file.
-// The exclusive lock is kept until the change is done, so no writer starts in between.
+// Runs `change`, a rename or a delete of the file that `path` names at `host`, unless a writer
+// holds the file. The exclusive lock is kept until the change is done, so no writer starts in
+// between. The change goes by name, so the name must still stand for the file locked: another
+// program may have moved it away and put a new file there, which a writer may hold.
 template <typename Change>
-bool UnlessWriterHolds(const std::string& host, Change change) {
+bool UnlessWriterHolds(const std::string& path, const std::string& host, Change change) {
   const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return change();
-  bool done = false;
   // A file system without locks leaves the change unguarded, as it was.
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) done = change();
-  close(fd);
+  const bool free = fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+  struct stat locked;
+  bool done = false;
+  if (free) {
+    RunBeforeMove(path);
+    if (fd < 0 || (fstat(fd, &locked) == 0 && NamesFile(host, locked))) done = change();
+  }
+  if (fd >= 0) close(fd);
   return done;
+}
+
+// rename() that never replaces a file, in one step: two programs moving files onto one name
+// (two rebuilds making the same swap copy) cannot both succeed. File systems that cannot rename
+// that way get a new link and the old name's removal, which fails on a taken name just as well.
+bool RenameNoReplace(const std::string& source, const std::string& target) {
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  if (link(source.c_str(), target.c_str()) != 0) return false;
+  if (unlink(source.c_str()) == 0) return true;
+  unlink(target.c_str());
+  return false;
 }
 
 }  // namespace
@@ -281,8 +308,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
   struct stat st;
   if (!source || !target || !IsNormalFile(*source, st)) return false;
   // Like Windows, never replace an existing file.
-  if (lstat(target->c_str(), &st) == 0) return false;
-  return UnlessWriterHolds(*source, [&] { return rename(source->c_str(), target->c_str()) == 0; });
+  return UnlessWriterHolds(from, *source, [&] { return RenameNoReplace(*source, *target); });
 }
 
 bool DeleteFile(const std::string& path) {
@@ -290,7 +316,7 @@ bool DeleteFile(const std::string& path) {
   const auto host = ToHost(path);
   struct stat st;
   if (!host || !IsNormalFile(*host, st)) return false;
-  return UnlessWriterHolds(*host, [&] { return unlink(host->c_str()) == 0; });
+  return UnlessWriterHolds(path, *host, [&] { return unlink(host->c_str()) == 0; });
 }
 
 std::string HostPath(const std::string& path) { return ToHost(path).value_or(std::string()); }
@@ -442,9 +468,7 @@ bool HoldForWriting(int fd, const std::string& host, const struct stat& opened) 
     rc = flock(fd, LOCK_SH);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return true;  // no locks on this file system
-  struct stat named;
-  return stat(host.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
+  return NamesFile(host, opened);
 }
 
 }  // namespace

@@ -169,14 +169,18 @@ bool RenameFile(const std::string& from, const std::string& to) {
   if (InjectedFault(Testing::FileFault::RenameFrom, from)) return false;
   const auto source = NormalHostFile(from);
   if (!source) return false;
-  // MoveFileA would copy across drives; a rename fails there. Never replaces a file.
+  RunBeforeMove(from);
+  // MoveFileA would copy across drives; a rename fails there. Never replaces a file, and the
+  // check is part of the move.
   return MoveFileExA(source->c_str(), ToHost(to).c_str(), 0) != 0;
 }
 
 bool DeleteFile(const std::string& path) {
   if (InjectedFault(Testing::FileFault::Delete, path)) return false;
   const auto host = NormalHostFile(path);
-  return host && DeleteFileA(host->c_str()) != 0;
+  if (!host) return false;
+  RunBeforeMove(path);
+  return DeleteFileA(host->c_str()) != 0;
 }
 
 std::string HostPath(const std::string& path) { return ToHost(path); }
