@@ -96,6 +96,10 @@ void BM_SpyTick(benchmark::State& state) {
   WriteInterfaceFile();
   std::ofstream(Bench::Host(kRoot), std::ios::binary | std::ios::trunc)
       << "Temporary path = C:\\ZAV\r\nBench interface = " << kFile << "\r\n";
+  // In use the files are written seconds apart, and each stamp has its own time of day.
+  Bench::Touch(kRoot);
+  Bench::Touch(kFile);
+  Bench::Touch(kFile);
   BenchView view;
   Wrenview::WindowLoad(view);  // starts the modules and lists the file
   for (auto _ : state) Wrenview::SpyTimer(view);

@@ -1,5 +1,7 @@
 #include "data/state.h"
 
+#include <array>
+
 #include "common/text.h"
 
 namespace Data {
@@ -10,17 +12,25 @@ DataState& State() {
 }
 
 const std::string& StampOf(const Platform::FileInfo& info) {
-  // Every cache lookup takes a stamp; most see the same file state as the one before.
-  static int64_t lastModified = -1;
-  static int64_t lastLength = -1;
-  static std::string lastStamp;
-  if (info.modified != lastModified || info.length != lastLength) {
-    lastStamp =
-        Text::Trim(Platform::GeneralDateTime(info.modified) + " " + Text::Number(info.length));
-    lastModified = info.modified;
-    lastLength = info.length;
+  // Every cache lookup takes a stamp, and a program goes back and forth between a few files
+  // (the spy's tick: the STATUS databank, then the root databank): the stamps of the last few
+  // file states are kept.
+  struct Kept {
+    int64_t modified = -1;
+    int64_t length = -1;
+    std::string stamp;
+  };
+  static std::array<Kept, 4> kept;
+  static size_t next = 0;
+  for (const Kept& k : kept) {
+    if (k.modified == info.modified && k.length == info.length) return k.stamp;
   }
-  return lastStamp;
+  Kept& k = kept[next];
+  next = (next + 1) % kept.size();
+  k.modified = info.modified;
+  k.length = info.length;
+  k.stamp = Text::Trim(Platform::GeneralDateTime(info.modified) + " " + Text::Number(info.length));
+  return k.stamp;
 }
 
 namespace {
