@@ -364,7 +364,9 @@ void SetPendingEventsHook(PendingEventsHook hook) { State().pendingEvents = std:
 
 std::string ExecutablePath() {
   if (!State().executableOverride.empty()) return State().executableOverride;
-  return Host::ExecutablePath();
+  // Asked for every log line; the program does not move while it runs.
+  static const std::string host = Host::ExecutablePath();
+  return host;
 }
 
 std::string ProgramFolder() {
