@@ -211,14 +211,15 @@ std::optional<std::string> ToHost(const std::string& path) {
   return ResolveNoCase(path);
 }
 
-// stat() of the file a Windows path names: the exact name first, the folder scan on a miss.
+// stat() of the file a Windows path names: the exact name first, the folder scan on a miss,
+// and a second stat only when the scan found a name stored in another case.
 bool StatHost(const std::string& path, struct stat& st) {
   const std::string* exact = ExactHost(path);
   if (!exact) return false;
   if (stat(exact->c_str(), &st) == 0) return true;
   if (!MissingName()) return false;
   const auto resolved = ResolveNoCase(path);
-  return resolved && stat(resolved->c_str(), &st) == 0;
+  return resolved && *resolved != *exact && stat(resolved->c_str(), &st) == 0;
 }
 
 bool IsNormalFile(const std::string& hostPath, struct stat& st) {
@@ -442,8 +443,9 @@ int OpenNormal(const std::string& host, int flags, struct stat& st) {
 }
 
 // The exact name first; only when it is missing is the name looked for without regard to
-// case, and a file is created under the name found or given. `host` receives the name opened
-// and `opened` what the file is.
+// case, and a file is created under the name found or given (a name found in no other case is
+// opened again only to create it). `host` receives the name opened and `opened` what the file
+// is.
 int OpenName(const std::string& path, int flags, bool creates, std::string& host,
              struct stat& opened) {
   const std::string* exact = ExactHost(path);
@@ -452,7 +454,7 @@ int OpenName(const std::string& path, int flags, bool creates, std::string& host
   int fd = OpenNormal(host, flags, opened);
   if (fd < 0 && MissingName()) {
     const auto resolved = ResolveNoCase(path);
-    if (!resolved) return -1;
+    if (!resolved || (!creates && *resolved == host)) return -1;
     host = *resolved;
     fd = OpenNormal(host, flags | (creates ? O_CREAT : 0), opened);
   }
