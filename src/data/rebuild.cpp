@@ -23,9 +23,9 @@ bool Dropped(std::string_view line, const std::string& key) {
   return equals != std::string_view::npos && Text::SameKey(line.substr(0, equals), key);
 }
 
-// Copies the kept lines of `from` into `to`, each ended with CR LF, and then `tail`.
-bool CopyKeptLines(Platform::File& from, Platform::File& to, const KeepLine& keep,
-                   const std::string& tail) {
+// Copies the lines of `from` into `to` as `copy` turns them out, and then `tail`.
+bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
+               const std::string& tail) {
   // Kept from call to call: a fresh buffer of this size for every rebuild would be handed
   // back to the system and asked for again each time.
   static std::string out;
@@ -34,9 +34,7 @@ bool CopyKeptLines(Platform::File& from, Platform::File& to, const KeepLine& kee
   std::string_view line;
   int64_t offset;
   while (reader.Next(line, offset)) {
-    if (!keep(line)) continue;
-    out.append(line);
-    out.append("\r\n");
+    copy(line, out);
     if (out.size() >= kFlushAt) {
       if (!to.Write(out)) return false;
       out.clear();
@@ -76,10 +74,14 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
   }
 
   return RebuildThroughSwap(
-      path, swap, [&](std::string_view line) { return !Dropped(line, key); }, entry);
+      path, swap,
+      [&](std::string_view line, std::string& out) {
+        if (!Dropped(line, key)) AppendLine(out, line);
+      },
+      entry);
 }
 
-Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const KeepLine& keep,
+Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
                            const std::string& tail) {
   Rebuilt result;
   if (!Platform::RenameFile(path, swap)) return result;  // the databank stays as it was
@@ -89,7 +91,7 @@ Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, con
     Platform::File old(swap, Platform::File::Mode::Read);
     result.bankChannel = bank.Channel();
     result.swapChannel = old.Channel();
-    copied = bank.IsOpen() && old.IsOpen() && CopyKeptLines(old, bank, keep, tail);
+    copied = bank.IsOpen() && old.IsOpen() && CopyLines(old, bank, copy, tail);
   }
   if (!copied) {
     PutBack(path, swap);

@@ -71,7 +71,11 @@ void RemoveAllSerials(const std::string& name, const std::string& prefix) {
   }
   const std::string_view wanted = Text::TrimView(prefix);
   const Rebuilt rebuilt = RebuildThroughSwap(
-      path, swap, [&](std::string_view line) { return KeepsOutOfList(line, wanted); }, "");
+      path, swap,
+      [&](std::string_view line, std::string& out) {
+        if (KeepsOutOfList(line, wanted)) AppendLine(out, line);
+      },
+      "");
   if (!logging) return;
   Log::LogDatabankIO("Database " + name + " serial " + Text::Number(rebuilt.bankChannel) +
                      " RemoveAllSerials [" + prefix + "]");

@@ -2,7 +2,7 @@
 
 // The three ways SetValue writes a databank file: appending a line, inscribing a value over
 // the old one in place, and rebuilding the whole file through its swap file. Only the store's
-// own files include this header.
+// own files and Mendra's rewrite include this header.
 
 #include <cstdint>
 #include <functional>
@@ -67,11 +67,18 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
                        const std::string& value);
 
 // Rebuilds an existing databank through its swap file `swap` (as AllocateSwap returned it): the
-// databank is renamed to the swap path, which takes the lock; the lines for which keep(line)
-// holds are copied back, each ended with CR LF, followed by `tail`; deleting the swap file
-// releases the lock. On any failure the old databank is put back with every entry it had.
-using KeepLine = std::function<bool(std::string_view line)>;
-Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const KeepLine& keep,
+// databank is renamed to the swap path, which takes the lock; every line of it is handed to
+// copy(line, out), which appends to `out` what the line becomes in the new file (CR LF ended),
+// or nothing to leave it out; `tail` follows; deleting the swap file releases the lock. On any
+// failure the old databank is put back with every entry it had.
+using LineCopy = std::function<void(std::string_view line, std::string& out)>;
+Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
                            const std::string& tail);
+
+// Appends the line as it stands, ended with CR LF.
+inline void AppendLine(std::string& out, std::string_view line) {
+  out.append(line);
+  out.append("\r\n");
+}
 
 }  // namespace Data

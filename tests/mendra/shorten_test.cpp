@@ -12,8 +12,9 @@ namespace {
 
 std::string Shortened(std::initializer_list<std::string_view> lines) {
   Mendra::Shortener shortener;
-  for (auto line : lines) shortener.Add(line);
-  return shortener.Text();
+  std::string kept;
+  for (auto line : lines) shortener.Add(line, kept);
+  return kept;
 }
 
 }  // namespace
@@ -66,4 +67,31 @@ TEST_F(ShortenDatabankTest, RewritesUnderTheSwapLockAndReadersSeeTheSame) {
 TEST_F(ShortenDatabankTest, MissingDatabankIsLeftMissing) {
   EXPECT_FALSE(Mendra::ShortenDatabank("C:\\Zav\\STATUS"));
   EXPECT_FALSE(HostExists("C:\\Zav\\STATUS"));
+}
+
+// Whatever step of the rewrite fails, the databank keeps every entry it had and no swap file
+// is left behind.
+TEST_F(ShortenDatabankTest, FailedRewriteKeepsTheDatabank) {
+  using Platform::Testing::FileFault;
+  const struct {
+    const char* what;
+    FileFault fault;
+    const char* pathEnd;
+  } cases[] = {
+      {"swap file cannot be read", FileFault::Open, "MEB.Zav.STATUS.TMP"},
+      {"new file cannot be created", FileFault::Open, "\\Zav\\STATUS"},
+      {"new file cannot be written (disk full)", FileFault::Write, "\\Zav\\STATUS"},
+  };
+  MakeFolder("C:\\Zav");
+  WriteBytes("C:\\FileLoc", "Temporary path=C:\\Zav\r\n");
+  const std::string before = "Pulse = 250\r\nPulse=1\r\nA running=Yes\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("C:\\Zav\\STATUS", before);
+    Platform::Testing::InjectFileFault(c.fault, c.pathEnd);
+    EXPECT_FALSE(Mendra::ShortenDatabank("C:\\Zav\\STATUS"));
+    Platform::Testing::ClearFileFaults();
+    EXPECT_EQ(ReadBytes("C:\\Zav\\STATUS"), before);
+    EXPECT_FALSE(HostExists("C:\\Zav\\MEB.Zav.STATUS.TMP"));
+  }
 }
