@@ -29,9 +29,15 @@ const SerialSlot* CachedFree(const std::string& name, const std::string& prefix,
 
 // `stamp` is the file's stamp now, empty while the file is missing: such a slot never matches,
 // since the cache is looked up for existing files only.
+// What was remembered for the list before is dropped: a write that keeps the file's stamp
+// would leave it matching.
 void RememberFree(const std::string& name, const std::string& prefix, const FreeNumber& free,
                   const std::string& stamp) {
-  SerialSlot& slot = State().serialCache.NextSlot();
+  auto& cache = State().serialCache;
+  for (auto& older : cache.slots) {
+    if (older.name == name && older.prefix == prefix) older = {};
+  }
+  SerialSlot& slot = cache.NextSlot();
   slot.name = name;
   slot.stamp = stamp;
   slot.prefix = prefix;
@@ -85,17 +91,17 @@ void AppendSerial(const std::string& name, const std::string& prefix, const std:
   }
   const FreeNumber free = FirstFree(name, prefix);
   const std::string path = ResolveDatabankPath(name);
-  const std::string before = CurrentStamp(path);
-  SetValue(name, SerialKey(prefix, free.number), value);
-
-  // A blank value stores nothing, and a write that left the file as it was (refused or
-  // failed) stored nothing either: then the number stays free.
-  const std::string after = CurrentStamp(path);
+  // A blank value stores nothing, and a write that was refused or failed stored nothing
+  // either: then the number stays free. Whether the write stored the value is what it
+  // reports; the file's stamp cannot tell, since a value inscribed in place keeps the length
+  // and, within the same second, the time.
+  const bool stored =
+      WriteValue(name, SerialKey(prefix, free.number), value) && !Text::TrimView(value).empty();
   FreeNumber next = free;
-  if (!Text::TrimView(value).empty() && after != before) {
+  if (stored) {
     next = free.listEnds ? FreeNumber{free.number + 1, true} : FreeInFile(path, prefix);
   }
-  RememberFree(name, prefix, next, after);
+  RememberFree(name, prefix, next, CurrentStamp(path));
 }
 
 void SimpleAddSerial(const std::string& name, const std::string& prefix, const std::string& value,

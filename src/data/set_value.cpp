@@ -110,18 +110,18 @@ std::string OnOneLine(std::string text) {
   return text;
 }
 
-void SetValue(const std::string& name, const std::string& key, const std::string& value) {
-  if (Text::TrimView(name).empty() || Text::TrimView(key).empty()) return;
+bool WriteValue(const std::string& name, const std::string& key, const std::string& value) {
+  if (Text::TrimView(name).empty() || Text::TrimView(key).empty()) return false;
   auto& s = State();
   if (SpillsIntoOtherEntries(key, value)) {
     if (s.logging) {
       Log::LogDatabankIO("Database " + name + " Set [" + OnOneLine(key) +
                          "] ==>> REFUSED: line break or \"=\" would add other entries");
     }
-    return;
+    return false;
   }
   const std::string path = ResolveDatabankPath(name);
-  if (path.empty() || path.back() == '\\') return;
+  if (path.empty() || path.back() == '\\') return false;
 
   Outcome out;
   out.written = value;
@@ -129,10 +129,10 @@ void SetValue(const std::string& name, const std::string& key, const std::string
     out.methods = "Removing. ";
     StandardMethod(out, name, path, key, value);
     Finish(out, name, path, key);
-    return;
+    return out.ok;
   }
 
-  if (AlreadyWritten(path, key, value)) return;
+  if (AlreadyWritten(path, key, value)) return true;
 
   // A missing file opens neither way; it is then created by the append.
   Platform::File bank = OpenForSearch(path);
@@ -145,6 +145,11 @@ void SetValue(const std::string& name, const std::string& key, const std::string
   }
   bank.Close();  // before the stamp is taken
   Finish(out, name, path, key);
+  return out.ok;
+}
+
+void SetValue(const std::string& name, const std::string& key, const std::string& value) {
+  WriteValue(name, key, value);
 }
 
 void RemoveEntry(const std::string& name, const std::string& key) {

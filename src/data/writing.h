@@ -13,6 +13,11 @@
 
 namespace Data {
 
+// SetValue, telling whether the databank holds the value afterwards (written now or already
+// there; for a blank value, whether the key's entries are gone): false when the write was
+// refused or failed.
+bool WriteValue(const std::string& name, const std::string& key, const std::string& value);
+
 // A line break in the key or value, or "=" in the key, would end the entry early and start
 // another one: such a write would add or change other entries of the databank.
 bool SpillsIntoOtherEntries(const std::string& key, const std::string& value);

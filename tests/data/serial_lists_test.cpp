@@ -63,6 +63,19 @@ TEST_F(SerialListTest, AnAppendThatStoresNothingLeavesItsNumberFree) {
   EXPECT_EQ(ReadBytes(bank), "Item1=a\r\nItem2=b\r\nItem3=c\r\n");
 }
 
+// While the databank cannot be rebuilt (another program holds it), the blank Item2 stays and
+// the append inscribes its value there: the file keeps its length, and within the same second
+// its stamp. The number is taken all the same.
+TEST_F(SerialListTest, AnAppendInscribedInPlaceTakesItsNumber) {
+  WriteBytes(bank, "Item1=a\r\nItem2=   \r\n");
+  Platform::Testing::InjectFileFault(Platform::Testing::FileFault::RenameFrom, "\\Data\\Bank");
+  Data::AppendSerial(bank, "Item", "ab");
+  Data::AppendSerial(bank, "Item", "cd");
+  Data::AppendSerial(bank, "Item", "ef");
+  Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes(bank), "Item1=a\r\nItem2=ab \r\nItem3=cd\r\nItem4=ef\r\n");
+}
+
 TEST_F(SerialListTest, TheCacheServesOnlyTheSameNameAndPrefixOnAnUnchangedFile) {
   WriteBytes(bank, "Item1=a\r\nItem2=b\r\n");
   EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 3);
