@@ -117,15 +117,25 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
     }
     return;
   }
-  RemoveEntry(name, key);
-  Platform::File file(path, Platform::File::Mode::Append);
-  file.Write(key + "=" + value + "\r\n");
-  const int channel = file.Channel();
-  file.Close();
-  if (logging) {
-    Log::LogDatabankIO("Database " + name + " serial " + Text::Number(channel) +
-                       " SimpleAddSerial [" + prefix + "], [" + value + "]");
+  // A line appended behind an old entry of the key would never be read.
+  const bool removed = RemoveValue(name, key);
+  bool appended = false;
+  int channel = 0;
+  if (removed) {
+    // Another program may have appended a line without its line end in the meantime.
+    Platform::File bank = OpenForSearch(path);
+    const KeyLine line = FindKeyLine(bank, key);
+    appended = AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
+    channel = bank.Channel();
   }
+  if (!logging) return;
+  if (!appended) {
+    Log::LogDatabankIO("Database " + name + " SimpleAddSerial [" + prefix + "] ==>> Write failed." +
+                       (removed ? "" : " Databank unchanged."));
+    return;
+  }
+  Log::LogDatabankIO("Database " + name + " serial " + Text::Number(channel) +
+                     " SimpleAddSerial [" + prefix + "], [" + value + "]");
 }
 
 }  // namespace Data

@@ -152,10 +152,12 @@ void SetValue(const std::string& name, const std::string& key, const std::string
   WriteValue(name, key, value);
 }
 
-void RemoveEntry(const std::string& name, const std::string& key) {
+bool RemoveValue(const std::string& name, const std::string& key) {
   if (State().logging)
     Log::LogDatabankIO("Database " + name + " serial 0 RemoveEntry [" + key + "]");
-  SetValue(name, key, "");
+  return WriteValue(name, key, "");
 }
+
+void RemoveEntry(const std::string& name, const std::string& key) { RemoveValue(name, key); }
 
 }  // namespace Data

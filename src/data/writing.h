@@ -18,6 +18,9 @@ namespace Data {
 // refused or failed.
 bool WriteValue(const std::string& name, const std::string& key, const std::string& value);
 
+// RemoveEntry, telling whether the key's entries are gone.
+bool RemoveValue(const std::string& name, const std::string& key);
+
 // A line break in the key or value, or "=" in the key, would end the entry early and start
 // another one: such a write would add or change other entries of the databank.
 bool SpillsIntoOtherEntries(const std::string& key, const std::string& value);

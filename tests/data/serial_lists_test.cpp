@@ -107,6 +107,32 @@ TEST_F(SerialListTest, SimpleAddRefusesWhatWouldWriteOtherEntries) {
   EXPECT_EQ(ReadBytes(bank), bytes);
 }
 
+// While another program holds the databank the old entry cannot be removed; an appended line
+// would stand behind it, never read, so nothing is written and the log says so.
+TEST_F(SerialListTest, SimpleAddWritesNothingWhenTheOldEntryCannotBeRemoved) {
+  const std::string bytes = "Item5=old\r\nA=1\r\n";
+  WriteBytes(bank, bytes);
+  Data::ResetDatabankLog(false);
+  Platform::Testing::InjectFileFault(Platform::Testing::FileFault::RenameFrom, "\\Data\\Bank");
+  Data::SimpleAddSerial(bank, "Item", "new", 5);
+  Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes(bank), bytes);
+  EXPECT_EQ(
+      DataLog().back(),
+      "Database C:\\Data\\Bank SimpleAddSerial [Item] ==>> Write failed. Databank unchanged.");
+}
+
+// Another program appends a line without a line end between the removal and the append.
+TEST_F(SerialListTest, SimpleAddEndsAnOpenLastLineFirst) {
+  WriteBytes(bank, "Item5=old\r\nA=1\r\n");
+  Platform::Testing::BeforeNextOpen("\\Data\\Bank", [&] {  // the rebuild that removes Item5
+    Platform::Testing::BeforeNextOpen("\\Data\\Bank",
+                                      [&] { Platform::AppendToFile(bank, "Other=x"); });
+  });
+  Data::SimpleAddSerial(bank, "Item", "new", 5);
+  EXPECT_EQ(ReadBytes(bank), "A=1\r\nOther=x\r\nItem5=new\r\n");
+}
+
 TEST_F(SerialListTest, FindSerialTakesTheLastLineWhoseKeyHoldsThePrefix) {
   WriteBytes(bank,
              "Item1=Red\r\n"
