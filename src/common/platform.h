@@ -194,6 +194,9 @@ void SetExecutablePath(const std::string& path);
 // Until ClearFileFaults.
 enum class FileFault { Open, Delete, RenameFrom, Write };
 void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes = 0);
+// The same for open, delete and rename-from, but only the next `times` attempts fail: a file
+// that another program holds for a moment.
+void InjectPassingFault(FileFault fault, const std::string& pathEnd, int times);
 void ClearFileFaults();
 // Runs `action` once, just before the next opening of a path that ends with `pathEnd`: what
 // another program does at that moment (appending an entry, say).

@@ -37,6 +37,7 @@ struct CommonState {
     Testing::FileFault kind;
     std::string pathEnd;
     int64_t bytes;
+    int times = -1;  // attempts left to fail; -1: every attempt until cleared
   };
   std::vector<Fault> faults;
   struct Pending {
@@ -111,7 +112,12 @@ void RunPending(CommonState::Pending& pending, const std::string& path) {
 }  // namespace
 
 bool InjectedFault(Testing::FileFault fault, const std::string& path) {
-  return FindFault(fault, path) != nullptr;
+  auto& faults = State().faults;
+  const auto* found = FindFault(fault, path);
+  if (!found) return false;
+  const auto at = faults.begin() + (found - faults.data());
+  if (at->times > 0 && --at->times == 0) faults.erase(at);
+  return true;
 }
 
 void RunBeforeMove(const std::string& path) { RunPending(State().beforeMove, path); }
@@ -405,6 +411,10 @@ void SetExecutablePath(const std::string& path) { State().executableOverride = p
 
 void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes) {
   State().faults.push_back({fault, pathEnd, bytes});
+}
+
+void InjectPassingFault(FileFault fault, const std::string& pathEnd, int times) {
+  if (times > 0) State().faults.push_back({fault, pathEnd, 0, times});
 }
 
 void ClearFileFaults() { State().faults.clear(); }

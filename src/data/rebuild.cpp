@@ -13,6 +13,8 @@ namespace Data {
 namespace {
 
 constexpr size_t kFlushAt = 64 * 1024;
+constexpr int kRenameTries = 250;        // one pause of about a millisecond between tries
+constexpr float kRenameSeconds = 0.25f;  // and no longer than this by the timer
 
 // Lines the rebuild drops: blank lines, lines with an empty key or an empty value, and every
 // entry line of the key being written.
@@ -42,6 +44,21 @@ bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
   }
   out += tail;
   return out.empty() || to.Write(out);
+}
+
+// Renames the databank to its swap path, which takes the lock. A program searching the
+// databank holds it open for that moment (for writing, under a shared lock), which refuses the
+// rename: it is tried again for about a quarter of a second while the databank is still
+// there. A timer that goes back (midnight) ends the tries at once.
+bool TakeLock(const std::string& path, const std::string& swap) {
+  const float start = Platform::Timer();
+  for (int tries = 1;; ++tries) {
+    if (Platform::RenameFile(path, swap)) return true;
+    const float elapsed = Platform::Timer() - start;
+    if (tries >= kRenameTries || elapsed < 0 || elapsed >= kRenameSeconds) return false;
+    if (!Platform::Stat(path).exists) return false;
+    Platform::Yield(1);
+  }
 }
 
 // Puts the old databank back from the swap file after a failed rebuild. When that is not
@@ -84,7 +101,7 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
 Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
                            const std::string& tail) {
   Rebuilt result;
-  if (!Platform::RenameFile(path, swap)) return result;  // the databank stays as it was
+  if (!TakeLock(path, swap)) return result;  // the databank stays as it was
   bool copied = false;
   {
     Platform::File bank(path, Platform::File::Mode::Append);

@@ -93,6 +93,17 @@ TEST_F(WriteFailureTest, FailedRebuildKeepsEveryEntry) {
   }
 }
 
+// A program searching the databank holds it open for a moment, which refuses the rename to
+// the swap path; the rebuild tries again and the write goes through.
+TEST_F(WriteFailureTest, RebuildWaitsOutAMomentaryHold) {
+  WriteBytes(kBank, kBefore);
+  Platform::Testing::InjectPassingFault(FileFault::RenameFrom, "\\Data\\Bank", 5);
+  Data::SetValue(kBank, "K", "10");
+  Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes(kBank), "A=1\r\nB=2\r\nK=10\r\n");
+  EXPECT_FALSE(HostExists(kSwap));
+}
+
 TEST_F(WriteFailureTest, FailedAppendIsNeitherLoggedAsDoneNorCached) {
   WriteBytes(kBank, "K=old\r\n");
   Platform::Testing::InjectFileFault(FileFault::Open, "\\Data\\Bank");
