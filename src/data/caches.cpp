@@ -9,10 +9,12 @@ namespace Data {
 
 namespace {
 
-// True when any of the columns, trimmed and upper-cased, equals the wanted text.
+// True when any of the columns, trimmed, equals the wanted text without regard to case.
+// Compared in place: the waits invalidate once a second, and copies would be made for every
+// column of every slot.
 template <class... Columns>
-bool AnyEquals(const std::string& wanted, const Columns&... columns) {
-  return ((Text::Upper(Text::TrimView(columns)) == wanted) || ...);
+bool AnyEquals(std::string_view wanted, const Columns&... columns) {
+  return (Text::EqualNoCase(Text::TrimView(columns), wanted) || ...);
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ void ClearCaches() {
 
 void InvalidateCaches(const std::string& text) {
   auto& s = State();
-  const std::string wanted = Text::Upper(Text::TrimView(text));
+  const std::string_view wanted = Text::TrimView(text);
   for (size_t i = 0; i < 4; ++i) {
     auto& read = s.readCache.slots[i];
     if (AnyEquals(wanted, read.path, read.key)) read = {};
