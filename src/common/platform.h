@@ -74,8 +74,8 @@ class File {
   // A run of bytes from a position counted from 0 (ReadWrite); true when all were written.
   bool WriteBytesAt(int64_t position, std::string_view bytes);
   // Writes at the end of the file as it is at that moment, in one step even while other
-  // programs append (ReadWrite): the handle that searched a file can also append to it.
-  // Sequential reading then goes on at the end.
+  // programs append (ReadWrite only; false on other handles): the handle that searched a file
+  // can also append to it. Sequential reading then goes on at the end.
   bool WriteAtEnd(std::string_view bytes);
 
   void Close();
@@ -84,6 +84,7 @@ class File {
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   int channel_ = 0;
+  Mode mode_ = Mode::Read;
   int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit
   // How many of these bytes the write budget lets through (all without a budget).
   size_t Allowed(std::string_view bytes);

@@ -127,13 +127,17 @@ File::File(const std::string& path, Mode mode) {
   if (InjectedFault(Testing::FileFault::Open, path)) return;
   if (const auto* full = FindFault(Testing::FileFault::Write, path)) writeBudget_ = full->bytes;
   handle_ = Host::Open(path, mode);
+  mode_ = mode;
   if (handle_ != kClosed) channel_ = AcquireChannel();
 }
 
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept
-    : handle_(other.handle_), channel_(other.channel_), writeBudget_(other.writeBudget_) {
+    : handle_(other.handle_),
+      channel_(other.channel_),
+      mode_(other.mode_),
+      writeBudget_(other.writeBudget_) {
   other.handle_ = kClosed;
   other.channel_ = 0;
 }
@@ -143,6 +147,7 @@ File& File::operator=(File&& other) noexcept {
     Close();
     handle_ = other.handle_;
     channel_ = other.channel_;
+    mode_ = other.mode_;
     writeBudget_ = other.writeBudget_;
     other.handle_ = kClosed;
     other.channel_ = 0;
@@ -182,7 +187,7 @@ bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
 }
 
 bool File::WriteAtEnd(std::string_view bytes) {
-  if (!IsOpen()) return false;
+  if (!IsOpen() || mode_ != Mode::ReadWrite) return false;
   const size_t allowed = Allowed(bytes);
   return Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
 }

@@ -529,13 +529,15 @@ bool Write(intptr_t handle, std::string_view bytes) {
 }
 
 // O_APPEND makes the kernel find the end and write there in one step. It is set only for
-// this write, as it would also move positional writes to the end.
+// this write, as it would also move positional writes to the end. The handle is a read-write
+// one, whose status flags OpenNormal left at O_NONBLOCK (a read-write open never creates), so
+// they need not be asked for.
 bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
+  constexpr int kReadWriteStatus = O_NONBLOCK;
   const int fd = static_cast<int>(handle);
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_APPEND) != 0) return false;
+  if (fcntl(fd, F_SETFL, kReadWriteStatus | O_APPEND) != 0) return false;
   const bool written = Write(handle, bytes);
-  fcntl(fd, F_SETFL, flags);
+  fcntl(fd, F_SETFL, kReadWriteStatus);
   return written;
 }
 
