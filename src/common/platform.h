@@ -66,6 +66,9 @@ class File {
 
   // Sequential read of up to `size` bytes; returns the count, 0 at the end or on failure.
   int64_t Read(char* buffer, int64_t size);
+  // True once a read has failed: what was read so far is not the whole file. A copy that
+  // would replace the file must not go on from it.
+  bool ReadFailed() const { return readFailed_; }
   // Writes at the end (Append, CreateNew) or at the current position.
   bool Write(std::string_view bytes);
   // Single bytes at a position counted from 0 (ReadWrite).
@@ -85,6 +88,8 @@ class File {
   intptr_t handle_ = kClosed;
   int channel_ = 0;
   Mode mode_ = Mode::Read;
+  bool readFailed_ = false;
+  int64_t readBudget_ = -1;   // bytes left before reads fail (a test's fault); -1: no limit
   int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit
   // How many of these bytes the write budget lets through (all without a budget).
   size_t Allowed(std::string_view bytes);
@@ -193,7 +198,7 @@ void SetExecutablePath(const std::string& path);
 // the file in any mode, deleting it, or renaming it to another name. `Write` lets writes to a
 // file opened from then on go through for `bytes` bytes and fail after that (a full disk).
 // Until ClearFileFaults.
-enum class FileFault { Open, Delete, RenameFrom, Write };
+enum class FileFault { Open, Delete, RenameFrom, Write, Read };
 void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes = 0);
 // The same for open, delete and rename-from, but only the next `times` attempts fail: a file
 // that another program holds for a moment.

@@ -126,6 +126,7 @@ File::File(const std::string& path, Mode mode) {
   RunPending(State().beforeOpen, path);
   if (InjectedFault(Testing::FileFault::Open, path)) return;
   if (const auto* full = FindFault(Testing::FileFault::Write, path)) writeBudget_ = full->bytes;
+  if (const auto* broken = FindFault(Testing::FileFault::Read, path)) readBudget_ = broken->bytes;
   handle_ = Host::Open(path, mode);
   mode_ = mode;
   if (handle_ != kClosed) channel_ = AcquireChannel();
@@ -137,6 +138,8 @@ File::File(File&& other) noexcept
     : handle_(other.handle_),
       channel_(other.channel_),
       mode_(other.mode_),
+      readFailed_(other.readFailed_),
+      readBudget_(other.readBudget_),
       writeBudget_(other.writeBudget_) {
   other.handle_ = kClosed;
   other.channel_ = 0;
@@ -148,6 +151,8 @@ File& File::operator=(File&& other) noexcept {
     handle_ = other.handle_;
     channel_ = other.channel_;
     mode_ = other.mode_;
+    readFailed_ = other.readFailed_;
+    readBudget_ = other.readBudget_;
     writeBudget_ = other.writeBudget_;
     other.handle_ = kClosed;
     other.channel_ = 0;
@@ -156,7 +161,16 @@ File& File::operator=(File&& other) noexcept {
 }
 
 int64_t File::Read(char* buffer, int64_t size) {
-  return IsOpen() ? Host::Read(handle_, buffer, size) : 0;
+  if (!IsOpen()) return 0;
+  const bool broken = readBudget_ == 0 && size > 0;  // a test's fault: nothing more to read
+  if (readBudget_ >= 0) size = std::min(size, readBudget_);
+  const int64_t got = broken ? -1 : Host::Read(handle_, buffer, size);
+  if (got < 0) {
+    readFailed_ = true;
+    return 0;
+  }
+  if (readBudget_ >= 0) readBudget_ -= got;
+  return got;
 }
 
 size_t File::Allowed(std::string_view bytes) {

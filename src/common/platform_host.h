@@ -26,7 +26,7 @@ std::string ExecutablePath();
 // Raw handles behind Platform::File.
 intptr_t Open(const std::string& path, File::Mode mode);  // -1 on failure
 void Close(intptr_t handle);
-int64_t Read(intptr_t handle, char* buffer, int64_t size);
+int64_t Read(intptr_t handle, char* buffer, int64_t size);  // -1 on failure
 bool Write(intptr_t handle, std::string_view bytes);
 bool ReadAt(intptr_t handle, int64_t position, char& byte);
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);

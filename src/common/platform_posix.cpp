@@ -514,7 +514,7 @@ int64_t Read(intptr_t handle, char* buffer, int64_t size) {
   do {
     n = read(static_cast<int>(handle), buffer, static_cast<size_t>(size));
   } while (n < 0 && errno == EINTR);
-  return n < 0 ? 0 : n;
+  return n < 0 ? -1 : n;
 }
 
 bool Write(intptr_t handle, std::string_view bytes) {

@@ -423,7 +423,7 @@ void Close(intptr_t handle) { CloseHandle(AsHandle(handle)); }
 int64_t Read(intptr_t handle, char* buffer, int64_t size) {
   const DWORD wanted = static_cast<DWORD>(std::clamp<int64_t>(size, 0, 1 << 30));
   DWORD got = 0;
-  if (!ReadFile(AsHandle(handle), buffer, wanted, &got, nullptr)) return 0;
+  if (!ReadFile(AsHandle(handle), buffer, wanted, &got, nullptr)) return -1;
   return got;
 }
 

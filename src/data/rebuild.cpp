@@ -108,7 +108,7 @@ Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, con
     Platform::File old(swap, Platform::File::Mode::Read);
     result.bankChannel = bank.Channel();
     result.swapChannel = old.Channel();
-    copied = bank.IsOpen() && old.IsOpen() && CopyLines(old, bank, copy, tail);
+    copied = bank.IsOpen() && old.IsOpen() && CopyLines(old, bank, copy, tail) && !old.ReadFailed();
   }
   if (!copied) {
     PutBack(path, swap);

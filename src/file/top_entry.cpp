@@ -79,7 +79,7 @@ bool CopyBack(const std::string& path, const std::string& swap, int64_t length,
   Platform::File target(path, Platform::File::Mode::Append);  // a new, empty interface file
   channels.file = ChannelText(target);
   const std::string rest = RestAfterTopEntry(source, length);
-  const bool copied = source.IsOpen() && target.Write(rest);
+  const bool copied = source.IsOpen() && !source.ReadFailed() && target.Write(rest);
   target.Close();
   source.Close();
   if (!copied) {

@@ -96,6 +96,18 @@ TEST_F(TopEntryTest, CopyBackThatFailsHalfWayBringsTheSwapCopyBack) {
   EXPECT_TRUE(SwapCopies().empty());
 }
 
+// A read of the swap copy that fails part-way leaves only a part of the rest: it must not
+// replace the entries that were not read.
+TEST_F(TopEntryTest, SwapCopyThatCannotBeReadToTheEndComesBack) {
+  const std::string entries = kTwoEntries + kHeader + "C\r\n";
+  WriteBytes(path_, entries);
+  Platform::Testing::InjectFileFault(FileFault::Read, ".TMP",
+                                     static_cast<int64_t>(entries.size()) - 3);
+  EXPECT_FALSE(File::RemoveTopEntry(path_));
+  EXPECT_EQ(ReadBytes(path_), entries);
+  EXPECT_TRUE(SwapCopies().empty());
+}
+
 // A writer that appends while the file stands at its swap copy creates a new file; the
 // remaining entries follow its entry.
 TEST_F(TopEntryTest, EntryWrittenMeanwhileBecomesTheTopEntry) {
