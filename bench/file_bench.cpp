@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "file/file.h"
+#include "zav/file.h"
 #include "support.h"
 
 namespace {

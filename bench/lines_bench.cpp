@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/data.h"
+#include "zav/data.h"
 #include "support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/data.h"
+#include "zav/data.h"
 #include "support.h"
 
 namespace {

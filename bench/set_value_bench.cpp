@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "data/data.h"
+#include "zav/data.h"
 #include "support.h"
 
 namespace {

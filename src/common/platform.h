@@ -10,20 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "zav/host.h"
+
 namespace Platform {
 
 // ---- Files ---------------------------------------------------------------------------------
-
-// What one look at a file tells: whether it is a normal file (folders, devices, hidden and
-// system files count as missing), its length and its modification time.
-struct FileInfo {
-  bool exists = false;
-  int64_t length = 0;
-  int64_t modified = 0;  // seconds since 1970-01-01 UTC
-};
-
-// One look at the file: an exact-name test first, a case-insensitive search only on a miss.
-FileInfo Stat(const std::string& path);
+// (Stat, GeneralDateTime, HostPath, ProgramFolder, the window's hooks and EndProgram are
+// public: "zav/host.h".)
 
 // Whether anything at all stands at the path: a file of any kind or attribute (hidden and
 // system files included), a folder or a link. Writers ask this before they create a file, so
@@ -37,14 +30,8 @@ std::string StoredName(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 
-// The host's general date-and-time form of a moment: on POSIX "yyyy-mm-dd hh:mm:ss", on
-// Windows the user's short date and long time. Local time.
-std::string GeneralDateTime(int64_t secondsSinceEpoch);
-
-// The path of a file on the host, for tools and tests that must look at the real bytes.
-std::string HostPath(const std::string& path);
-// The other way round: a path on the host (such as where the build put a program) in the
-// Windows form that the system speaks.
+// A path on the host (such as where the build put a program) in the Windows form that the
+// system speaks: the other way round from HostPath.
 std::string WindowsPath(const std::string& hostPath);
 
 // An open file. Each open file holds the lowest channel number not in use (counting from 1),
@@ -141,17 +128,12 @@ bool AppendToFile(const std::string& path, std::string_view bytes);
 std::string GetEnv(const std::string& name);
 void SetEnv(const std::string& name, const std::string& value);  // empty value removes it
 
-// The folder that holds the running program (no trailing "\") and its executable's path.
-std::string ProgramFolder();
+// The running program's executable (its folder: ProgramFolder).
 std::string ExecutablePath();
 
 // Starts a program from a command-line text, detached, never through a shell. The window
 // style asks for a window form (6: minimised, no activation) where the host has windows.
 bool StartProgram(const std::string& commandLine, int32_t windowStyle);
-
-// Ends the program at once: no further code runs, nothing is cleaned up or flushed. Safe
-// because no operation holds a file open between calls.
-[[noreturn]] void EndProgram();
 
 // ---- Clock ---------------------------------------------------------------------------------
 
@@ -168,20 +150,10 @@ float Timer();
 void Randomize(double seed);
 double Random();  // uniform in [0, 1)
 
-// ---- Hooks the window installs --------------------------------------------------------------
+// ---- Waiting --------------------------------------------------------------------------------
 
-using MessageBoxHook = std::function<void(const std::string& title, const std::string& text)>;
-using PendingEventsHook = std::function<void()>;
-
-// A modal message box with the exclamation icon and one OK button. Headless: stderr.
-void ShowMessage(const std::string& title, const std::string& text);
-// Processes the window's pending events once. Headless: nothing.
-void ProcessPendingEvents();
 // Gives the processor away for a moment inside a polling wait.
 void Yield(int milliseconds);
-
-void SetMessageBoxHook(MessageBoxHook hook);
-void SetPendingEventsHook(PendingEventsHook hook);
 
 // ---- For tests ------------------------------------------------------------------------------
 

@@ -13,7 +13,7 @@
 
 #include "common/platform.h"
 #include "common/platform_host.h"
-#include "common/text.h"
+#include "zav/text.h"
 
 namespace Platform {
 

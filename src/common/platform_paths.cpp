@@ -2,7 +2,7 @@
 
 #include "common/platform_paths.h"
 
-#include "common/text.h"
+#include "zav/text.h"
 
 namespace Platform::Paths {
 

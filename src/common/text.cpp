@@ -1,4 +1,4 @@
-#include "common/text.h"
+#include "zav/text.h"
 
 #include <array>
 #include <charconv>

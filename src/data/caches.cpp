@@ -1,8 +1,8 @@
 // Emptying the store's five caches: all of them, or the slots that belong to one databank or
 // one key. The ring positions decide where the next fill goes; InvalidateCaches leaves them.
 
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/state.h"
 
 namespace Data {

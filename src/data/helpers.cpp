@@ -2,8 +2,8 @@
 // and a numbered file name that is still free in a folder.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 
 namespace Data {
 

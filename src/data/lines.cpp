@@ -3,10 +3,10 @@
 // the line-count cache while the file keeps its stamp.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/state.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace Data {
 

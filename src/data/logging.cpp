@@ -1,6 +1,6 @@
-#include "data/data.h"
+#include "zav/data.h"
 #include "data/state.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace Data {
 

@@ -4,10 +4,10 @@
 // it only changes its flag.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/serial_lists.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace Data {
 

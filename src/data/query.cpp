@@ -2,10 +2,10 @@
 // keeps its stamp, otherwise by reading the file from the top to the key's first line.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/state.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace Data {
 

@@ -4,8 +4,8 @@
 // write never costs the databank an entry.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/writing.h"
 
 namespace Data {

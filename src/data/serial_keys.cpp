@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "common/text.h"
+#include "zav/text.h"
 #include "data/serial_lists.h"
 
 namespace Data {

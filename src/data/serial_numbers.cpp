@@ -3,12 +3,12 @@
 // under a given number.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
 #include "data/writing.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace Data {
 

@@ -1,12 +1,12 @@
 // Removing from serial lists: one value, whose place the list's last value takes so that the
 // list keeps no gap, or every entry whose key holds the prefix, through the swap file.
 
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
 #include "data/writing.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace Data {
 

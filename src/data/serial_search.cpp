@@ -1,11 +1,11 @@
 // Searches that read a databank to its end: the entry of a serial list that holds a value,
 // its number, and the key of the last entry whose value holds a piece of text.
 
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace Data {
 

@@ -4,11 +4,11 @@
 // reached the file is remembered in the write cache so that Query can answer without reading.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data/state.h"
 #include "data/writing.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace Data {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/text.h"
+#include "zav/text.h"
 
 namespace Data {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/platform.h"
-#include "common/text_pair.h"
+#include "zav/text_pair.h"
 #include "data/cache.h"
 
 namespace Data {

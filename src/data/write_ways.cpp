@@ -3,7 +3,7 @@
 // LF-only or CR-only line ends are written at the right place.
 
 #include "common/platform.h"
-#include "common/text.h"
+#include "zav/text.h"
 #include "data/writing.h"
 
 namespace Data {

@@ -2,7 +2,7 @@
 
 // The three ways SetValue writes a databank file: appending a line, inscribing a value over
 // the old one in place, and rebuilding the whole file through its swap file. Only the store's
-// own files and Mendra's rewrite include this header.
+// own files include this header.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/platform.h"
+#include "zav/data.h"
 
 namespace Data {
 
@@ -78,8 +79,7 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
 // databank is renamed to the swap path, which takes the lock; every line of it is handed to
 // copy(line, out), which appends to `out` what the line becomes in the new file (CR LF ended),
 // or nothing to leave it out; `tail` follows; deleting the swap file releases the lock. On any
-// failure the old databank is put back with every entry it had.
-using LineCopy = std::function<void(std::string_view line, std::string& out)>;
+// failure the old databank is put back with every entry it had. (LineCopy: "zav/data.h".)
 Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
                            const std::string& tail);
 

@@ -3,11 +3,11 @@
 // characters, so any line that begins with "---" starts a new entry.
 
 #include "common/platform.h"
-#include "common/text.h"
+#include "zav/text.h"
 #include "file/entry_format.h"
-#include "file/file.h"
+#include "zav/file.h"
 #include "file/state.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace File {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/platform.h"
-#include "common/text.h"
+#include "zav/text.h"
 
 namespace File {
 

@@ -1,8 +1,8 @@
 // The module's logging switch: off at start, turned on only by its reset.
 
-#include "file/file.h"
+#include "zav/file.h"
 #include "file/state.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace File {
 

@@ -2,9 +2,9 @@
 // (the folder of the swap copies), found like the databank store's and kept apart from it.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
-#include "file/file.h"
+#include "zav/text.h"
+#include "zav/data.h"
+#include "zav/file.h"
 #include "file/state.h"
 
 namespace File {

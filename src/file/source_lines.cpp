@@ -1,9 +1,9 @@
 // The source line "SET SOURCE = <source>" that opens a message and names its sender.
 
-#include "common/text.h"
-#include "file/file.h"
+#include "zav/text.h"
+#include "zav/file.h"
 #include "file/state.h"
-#include "status/status.h"
+#include "zav/status.h"
 
 namespace File {
 

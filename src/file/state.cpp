@@ -1,6 +1,6 @@
 #include "file/state.h"
 
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace File {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "common/platform.h"
-#include "common/text.h"
+#include "zav/text.h"
 #include "file/entry_format.h"
-#include "file/file.h"
+#include "zav/file.h"
 #include "file/state.h"
 
 namespace File {

@@ -1,7 +1,7 @@
 // Control commands: numbered requests turned into "Shell: " texts and sent as local messages.
 
-#include "common/text.h"
-#include "io/io.h"
+#include "zav/text.h"
+#include "zav/io.h"
 #include "io/state.h"
 
 namespace IO {

@@ -1,9 +1,9 @@
 // The module's state, its logging switch (off at start, turned on only by its reset) and its
 // usage log.
 
-#include "io/io.h"
+#include "zav/io.h"
 #include "io/state.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace IO {
 

@@ -2,10 +2,10 @@
 // out of the file and split into its sender and its text.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
-#include "file/file.h"
-#include "io/io.h"
+#include "zav/text.h"
+#include "zav/data.h"
+#include "zav/file.h"
+#include "zav/io.h"
 #include "io/state.h"
 
 namespace IO {

@@ -2,11 +2,11 @@
 // line followed by a "DO " line (for the local system) or a "SENDTO [" line (for another
 // computer).
 
-#include "data/data.h"
-#include "file/file.h"
-#include "io/io.h"
+#include "zav/data.h"
+#include "zav/file.h"
+#include "zav/io.h"
 #include "io/state.h"
-#include "status/status.h"
+#include "zav/status.h"
 
 namespace IO {
 

@@ -1,4 +1,4 @@
-#include "log/log.h"
+#include "zav/log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/platform.h"
-#include "file/file.h"
+#include "zav/file.h"
 
 namespace Log {
 

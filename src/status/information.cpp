@@ -1,9 +1,9 @@
 // Free information that an application registers under its name, and the facts its
 // registration recorded.
 
-#include "data/data.h"
+#include "zav/data.h"
 #include "status/state.h"
-#include "status/status.h"
+#include "zav/status.h"
 
 namespace STATUS {
 

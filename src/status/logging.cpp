@@ -1,8 +1,8 @@
 // The module's logging switch: off at start, turned on only by its reset.
 
-#include "log/log.h"
+#include "zav/log.h"
 #include "status/state.h"
-#include "status/status.h"
+#include "zav/status.h"
 
 namespace STATUS {
 

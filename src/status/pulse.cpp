@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "status/state.h"
-#include "status/status.h"
+#include "zav/status.h"
 
 namespace STATUS {
 

@@ -1,11 +1,11 @@
 // An application's registration in the STATUS databank, and its end.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
-#include "log/log.h"
+#include "zav/text.h"
+#include "zav/data.h"
+#include "zav/log.h"
 #include "status/state.h"
-#include "status/status.h"
+#include "zav/status.h"
 #include "status/wait.h"
 
 namespace STATUS {

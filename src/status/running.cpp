@@ -1,10 +1,10 @@
 // Whether an application is installed or running, starting it, and making sure it runs.
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "status/state.h"
-#include "status/status.h"
+#include "zav/status.h"
 #include "status/wait.h"
 
 namespace STATUS {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "common/text.h"
-#include "log/log.h"
-#include "status/status.h"
+#include "zav/text.h"
+#include "zav/log.h"
+#include "zav/status.h"
 
 namespace STATUS {
 

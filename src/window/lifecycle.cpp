@@ -1,10 +1,10 @@
 // The program's start and end: loading the window starts the modules and registers the
 // program; closing it unregisters the program and ends it.
 
-#include "common/platform.h"
-#include "data/data.h"
-#include "file/file.h"
-#include "status/status.h"
+#include "zav/host.h"
+#include "zav/data.h"
+#include "zav/file.h"
+#include "zav/status.h"
 #include "window/wrenview.h"
 
 namespace Wrenview {

@@ -1,9 +1,9 @@
 // The left frame: the pulse on the slider, its rate text, the Extreme range, and the writes
 // of the pulse and its priority when the user moves the slider.
 
-#include "common/text.h"
-#include "data/data.h"
-#include "status/status.h"
+#include "zav/text.h"
+#include "zav/data.h"
+#include "zav/status.h"
 #include "window/wrenview.h"
 
 namespace Wrenview {

@@ -1,11 +1,11 @@
 // The right frame: the interface files that the root databank names, and once per pulse the
 // selected file's size, time and, on request, its top entry. The spy only reads.
 
-#include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
-#include "file/file.h"
-#include "status/status.h"
+#include "zav/host.h"
+#include "zav/text.h"
+#include "zav/data.h"
+#include "zav/file.h"
+#include "zav/status.h"
 #include "window/wrenview.h"
 
 namespace Wrenview {

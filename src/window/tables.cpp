@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/text.h"
+#include "zav/text.h"
 #include "window/wrenview.h"
 
 namespace Wrenview {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/data.h"
+#include "zav/data.h"
 #include "support/fixture.h"
 #include "support/log_texts.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/data.h"
+#include "zav/data.h"
 #include "support/fixture.h"
 
 namespace {

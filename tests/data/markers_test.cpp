@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/platform.h"
-#include "data/data.h"
+#include "zav/data.h"
 #include "data/data_writing.h"
 
 #ifdef _WIN32

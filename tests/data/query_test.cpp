@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "data/data.h"
+#include "zav/data.h"
 #include "support/fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/data.h"
+#include "zav/data.h"
 #include "data/data_writing.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "data/data.h"
+#include "zav/data.h"
 #include "support/fixture.h"
 
 namespace {

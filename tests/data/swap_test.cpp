@@ -2,7 +2,7 @@
 #include <chrono>
 
 #include "common/platform.h"
-#include "data/data.h"
+#include "zav/data.h"
 #include "support/fixture.h"
 #include "support/log_texts.h"
 

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "file/file.h"
+#include "zav/file.h"
 #include "file/interface_fixture.h"
 
 namespace {

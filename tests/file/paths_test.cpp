@@ -1,8 +1,8 @@
 // Interface names to paths and the module's start-up.
 
 #include "common/platform.h"
-#include "data/data.h"
-#include "file/file.h"
+#include "zav/data.h"
+#include "zav/file.h"
 #include "file/interface_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The source line that opens a message.
 
-#include "file/file.h"
+#include "zav/file.h"
 #include "support/fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "file/file.h"
+#include "zav/file.h"
 #include "file/interface_fixture.h"
 
 namespace {

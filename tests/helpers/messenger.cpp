@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/platform.h"
-#include "io/io.h"
+#include "zav/io.h"
 #include "io/traffic.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "io/io.h"
+#include "zav/io.h"
 #include "io/messaging_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/platform.h"
-#include "data/data.h"
-#include "io/io.h"
+#include "zav/data.h"
+#include "zav/io.h"
 #include "io/messaging_fixture.h"
 
 namespace {

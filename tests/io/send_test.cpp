@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/data.h"
-#include "io/io.h"
+#include "zav/data.h"
+#include "zav/io.h"
 #include "io/messaging_fixture.h"
 
 namespace {

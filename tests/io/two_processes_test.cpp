@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "data/data.h"
+#include "zav/data.h"
 #include "io/file_order.h"
-#include "io/io.h"
+#include "zav/io.h"
 #include "io/messaging_fixture.h"
 #include "io/traffic.h"
 

@@ -1,7 +1,7 @@
 // AppendLine places its file through the interface files' name mapping.
 
 #include "file/interface_fixture.h"
-#include "log/log.h"
+#include "zav/log.h"
 
 namespace {
 

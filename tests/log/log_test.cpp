@@ -1,11 +1,11 @@
-#include "log/log.h"
+#include "zav/log.h"
 
 #include <gtest/gtest.h>
 
-#include "data/data.h"
-#include "file/file.h"
-#include "io/io.h"
-#include "status/status.h"
+#include "zav/data.h"
+#include "zav/file.h"
+#include "zav/io.h"
+#include "zav/status.h"
 #include "support/fixture.h"
 
 namespace {

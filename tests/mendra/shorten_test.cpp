@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform.h"
-#include "data/data.h"
+#include "zav/data.h"
 #include "support/fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "data/data.h"
+#include "zav/data.h"
 #include "status/state.h"
-#include "status/status.h"
+#include "zav/status.h"
 #include "support/status_fixture.h"
 
 struct PulseCase {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
-#include "status/status.h"
+#include "zav/text.h"
+#include "zav/data.h"
+#include "zav/status.h"
 #include "support/status_fixture.h"
 
 TEST_F(StatusTest, OversizedDatabankIsRepairedByTheRealMendra) {

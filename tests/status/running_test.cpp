@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform.h"
-#include "status/status.h"
+#include "zav/status.h"
 #include "support/status_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "shorten.h"
-#include "status/status.h"
+#include "zav/status.h"
 
 int main() {
   // Locating without the size check: the repair program must not wait for itself.

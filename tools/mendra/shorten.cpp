@@ -1,9 +1,7 @@
 #include "shorten.h"
 
-#include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
-#include "data/writing.h"
+#include "zav/data.h"
+#include "zav/text.h"
 
 namespace Mendra {
 
@@ -21,12 +19,9 @@ void Shortener::Add(std::string_view line, std::string& out) {
 }
 
 bool ShortenDatabank(const std::string& name) {
-  const std::string path = Data::ResolveDatabankPath(name);
-  if (path.empty() || !Platform::Stat(path).exists) return false;
-  const std::string swap = Data::AllocateSwap(name);
   Shortener shortener;
-  const auto copy = [&](std::string_view line, std::string& out) { shortener.Add(line, out); };
-  return Data::RebuildThroughSwap(path, swap, copy, "").ok;
+  return Data::RewriteDatabank(
+      name, [&](std::string_view line, std::string& out) { shortener.Add(line, out); });
 }
 
 }  // namespace Mendra

@@ -15,7 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "common/platform.h"
+#include "zav/host.h"
 #include "window/layout.h"
 #include "window/qt/controls.h"
 #include "window/qt/icon.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-#include "common/platform.h"
+#include "zav/host.h"
 #include "window/layout.h"
 #include "window/qt/controls.h"
 #include "window/qt/qt_window.h"

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "common/platform.h"
+#include "zav/host.h"
 #include "window/qt/controls.h"
 #include "window/qt/qt_window.h"
 #include "window/qt/text_1252.h"

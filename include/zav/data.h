@@ -5,10 +5,11 @@
 // key wins. Reads are answered from small caches while the file keeps its stamp.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "common/text_pair.h"
+#include "zav/text_pair.h"
 
 namespace Data {
 
@@ -38,6 +39,19 @@ std::string AllocateSwap(const std::string& name);
 // ---- Writing ---------------------------------------------------------------------------------
 void SetValue(const std::string& name, const std::string& key, const std::string& value);
 void RemoveEntry(const std::string& name, const std::string& key);
+
+// Turns one line of a databank into what the rewritten databank holds in its place: appends
+// the new text (each line ended by CR LF) to `out`, or nothing to leave the line out.
+using LineCopy = std::function<void(std::string_view line, std::string& out)>;
+
+// Rewrites an existing databank line by line under its swap-file lock, as every rebuild of a
+// databank does: waits for the swap file (AllocateSwap), renames the databank to it, writes
+// the new databank at its own path from what `copy` makes of each line, and deletes the swap
+// file. True when the databank holds the new text; false when it is missing or any step
+// failed, and then it keeps every line it had (the swap file stays only when putting the old
+// file back failed too: it then holds the only full copy). Reads and writes the databank and
+// its swap file in the databank temporary folder.
+bool RewriteDatabank(const std::string& name, const LineCopy& copy);
 
 // ---- Cache maintenance -----------------------------------------------------------------------
 void ClearCaches();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/text_pair.h"
+#include "zav/text_pair.h"
 
 namespace File {
 

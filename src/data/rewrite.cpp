@@ -1,0 +1,17 @@
+// A whole databank rewritten by the caller's rule, through the same swap-file rebuild that
+// SetValue uses.
+
+#include "common/platform.h"
+#include "data/writing.h"
+#include "zav/data.h"
+
+namespace Data {
+
+bool RewriteDatabank(const std::string& name, const LineCopy& copy) {
+  const std::string path = ResolveDatabankPath(name);
+  if (path.empty() || !Platform::Stat(path).exists) return false;
+  const std::string swap = AllocateSwap(name);
+  return RebuildThroughSwap(path, swap, copy, "").ok;
+}
+
+}  // namespace Data
