@@ -1,0 +1,30 @@
+# What `cmake --install` puts in place for programs that use the library: the static library,
+# the public headers (include/zav, nothing else), a CMake package (find_package(zav) gives the
+# target zav::zav) and a pkg-config file (zav.pc).
+
+include(CMakePackageConfigHelpers)
+
+install(TARGETS zav EXPORT zavTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+install(DIRECTORY include/zav DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
+  FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_BINARY_DIR}/include/zav/version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zav COMPONENT Development)
+
+set(ZAV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zav)
+install(EXPORT zavTargets NAMESPACE zav:: DESTINATION ${ZAV_CMAKE_DIR} COMPONENT Development)
+configure_package_config_file(cmake/zavConfig.cmake.in ${PROJECT_BINARY_DIR}/zavConfig.cmake
+  INSTALL_DESTINATION ${ZAV_CMAKE_DIR})
+# A program written against 1.x builds with any later 1.x.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/zavConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/zavConfig.cmake ${PROJECT_BINARY_DIR}/zavConfigVersion.cmake
+  DESTINATION ${ZAV_CMAKE_DIR} COMPONENT Development)
+
+# zav.pc finds its prefix from where it lies, so the installed tree can be moved (a staging
+# folder, a package) without the file naming the wrong place.
+file(RELATIVE_PATH ZAV_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" ZAV_PC_TO_PREFIX "${ZAV_PC_TO_PREFIX}")
+configure_file(cmake/zav.pc.in ${PROJECT_BINARY_DIR}/zav.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/zav.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT Development)

@@ -1,0 +1,29 @@
+# ---- The library: headers, static library, CMake package and pkg-config file ------------------
+# `cpack` in a build folder makes the packages. What goes into them is what `cmake --install`
+# installs (cmake/install.cmake): the static library, the public headers (include/zav), the
+# CMake package (lib/cmake/zav) and zav.pc. The Windows ZIP carries them beside the programs,
+# so an application can be built against the library from the ZIP alone; on Linux they make a
+# Debian package, named for what it holds, as Debian names a library's development files.
+
+if(NOT DEFINED CPACK_PACKAGE_NAME)
+  set(CPACK_PACKAGE_NAME zav)
+endif()
+set(CPACK_PACKAGE_VENDOR "ZAV")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "ZAV developers <zav@localhost>")
+
+if(WIN32)
+  # The ZIP takes everything installed, the library's part included.
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_PACKAGE_NAME libzav-dev)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
+  # A static library: nothing to load at run time, only the compiler to build with it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
+
+include(CPack)
