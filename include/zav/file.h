@@ -2,6 +2,20 @@
 
 // Interface files: entries that one application appends and another reads and consumes from
 // the top, and the source line that names a message's sender.
+//
+// An interface file is a text file of entries. Each entry is a header line
+// "--- Entry by VOK Default on mm-dd-yyyy hh:mm:ss<fraction>" followed by the entry's text
+// lines, all ended by CR LF. Writers append; a reader takes the top (oldest) entry and then
+// removes it. Any line that begins with "---" starts an entry.
+//
+// A file is named by a text: a name with a ":" is a full path, a name without one lies in the
+// program folder. The calls that take `std::string& path` write the resolved path back into
+// the caller's variable; each has a form for a path the caller does not need back. No call
+// throws; a call that fails writes or removes nothing and returns an empty text or false. With
+// logging on (ResetInterfaceLog) every call records what it did in "VOK_use.log" in the
+// program folder.
+
+#include "zav/version.h"
 
 #include <string>
 
@@ -10,28 +24,91 @@
 namespace File {
 
 // ---- Logging ("VOK_use.log") -----------------------------------------------------------------
+
+// Whether the interface-file calls write their log; off until ResetInterfaceLog.
 bool InterfaceLogging();
+// Clears "VOK_use.log" in the program folder (keepOld: it becomes "VOK_use.log.x", replacing
+// the old copy; otherwise it is deleted) and turns the interface-file logging on for the rest
+// of the run.
 void ResetInterfaceLog(bool keepOld);
 
 // ---- Start-up and paths ----------------------------------------------------------------------
+
+// Finds the interface temporary folder (where swap copies go) as Data::FindTemporaryFolder
+// does, and writes it under "Temporary path" into C:\FileLoc when that did not hold it. Run
+// by the first interface-file call of a program.
 void InitInterfaceFileAccess();
+// The path a file name stands for (a name without ":" goes into the program folder). Reads
+// no file (the first call of a program starts interface-file access); never fails.
 std::string ResolveInterfacePath(const std::string& name);
 
-// ---- Entries (path: in and out, it holds the resolved path afterwards) ----------------------
+// ---- Entries ---------------------------------------------------------------------------------
+
+// Appends one entry (header line, then the text and CR LF) to the file, creating a missing
+// file. Writes nothing when the path or the text is empty or only blanks, or the file cannot
+// be opened.
 void WriteInterfaceEntry(std::string& path, const std::string& text);
+inline void WriteInterfaceEntry(const std::string& path, const std::string& text) {
+  std::string resolved = path;
+  WriteInterfaceEntry(resolved, text);
+}
+
+// The text lines of the top entry, each followed by CR LF, without the header; empty when the
+// file is missing, empty or cannot be read. Reads the file; removes nothing.
 std::string ReadInterfaceFile(std::string& path);
+inline std::string ReadInterfaceFile(const std::string& path) {
+  std::string resolved = path;
+  return ReadInterfaceFile(resolved);
+}
+
+// Removes the top entry: moves the file to a swap copy in the interface temporary folder,
+// copies every entry after the top one back and deletes the copy. When the copy back fails,
+// the swap copy is moved back, so no entry is lost. Nothing for a missing or empty file.
 void DeleteTopEntry(std::string& path);
+inline void DeleteTopEntry(const std::string& path) {
+  std::string resolved = path;
+  DeleteTopEntry(resolved);
+}
+
+// DeleteTopEntry with its outcome: true when the top entry has left the file; false when the
+// file was missing or empty or the entry could not be removed, and then the file keeps its
+// entries. A reader that must not hand out an entry twice uses this one.
+bool RemoveTopEntry(std::string& path);
+inline bool RemoveTopEntry(const std::string& path) {
+  std::string resolved = path;
+  return RemoveTopEntry(resolved);
+}
+
+// A free name for the swap copy of a resolved, existing interface file: the interface
+// temporary folder, "\VOK.", the file's name, ".", an attempt counter and a random number in
+// hexadecimal, ".TMP". Looks at each candidate; creates nothing.
 std::string MakeSwapCopyName(const std::string& path);
 
-// DeleteTopEntry with its outcome, for the messaging module, which must not hand out a message
-// it could not remove. True when the top entry has left the file; false when the file was
-// missing or empty or the entry could not be removed, and then the file keeps its entries.
-bool RemoveTopEntry(std::string& path);
-
 // ---- Source lines ----------------------------------------------------------------------------
-std::string AddSourceLine(std::string& source, const std::string& text);  // source: in and out
+// A message's text begins with the source line "SET SOURCE = <computer>" and CR LF.
+
+// The text marked with its source line: "SET SOURCE = ", the source, CR LF and the text;
+// empty when the text is blank. A source that is blank or "0.0.0.0" becomes the local ID
+// (STATUS::GetLocalID, which reads the STATUS databank), in the caller's variable too.
+std::string AddSourceLine(std::string& source, const std::string& text);
+inline std::string AddSourceLine(const std::string& source, const std::string& text) {
+  std::string completed = source;
+  return AddSourceLine(completed, text);
+}
+
+// Splits a text that begins with "SET SOURCE" (in any case) into its source (first) and the
+// text after the source line (second, trimmed, one outer CR LF removed); any other text gives
+// the local ID and the whole text. The record is also kept as LastSourceRecord().
 TextPair ParseSourceLine(const std::string& text);  // first: Source, second: Text
+// The record ParseSourceLine returned last in this program; empty before the first.
 TextPair LastSourceRecord();
-std::string StripOuterLineBreaks(std::string& text);  // text: in and out
+
+// Takes one CR LF off the front and one off the end of the text (in the caller's variable)
+// and returns the result trimmed of blanks. Touches no file.
+std::string StripOuterLineBreaks(std::string& text);
+inline std::string StripOuterLineBreaks(const std::string& text) {
+  std::string stripped = text;
+  return StripOuterLineBreaks(stripped);
+}
 
 }  // namespace File

@@ -7,6 +7,8 @@
 // default ~/.local/share/zav/drive_c), any other drive X: the folder named by ZAV_DRIVE_X,
 // and Z: is "/". On Windows a drive is itself unless ZAV_DRIVE_<LETTER> names a folder for it.
 
+#include "zav/version.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>

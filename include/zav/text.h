@@ -1,12 +1,16 @@
 #pragma once
 
+#include "zav/version.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// Text helpers shared by every module. Texts hold bytes, one byte per character in the
-// Windows-1252 code page.
+// The system's rules for texts, shared by every module and offered to programs that must
+// match what the library does (databank keys match by SameKey, numbers read by LeadingInt32).
+// Texts hold bytes, one byte per character in the Windows-1252 code page. None of these
+// touches a file or fails.
 namespace Text {
 
 // Removes leading and trailing space characters (not tabs).
