@@ -43,7 +43,8 @@ std::vector<std::string> Arguments::Rest(size_t least, size_t most) {
   for (const std::string& word : words_) {
     if (!optionsEnded && word == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
+    } else if (!optionsEnded && word.size() > 1 && word[0] == '-' &&
+               (word[1] < '0' || word[1] > '9')) {  // -5 is a number, to be judged as one
       Refuse("unknown option '" + word + "'");
     } else {
       rest.push_back(word);
