@@ -376,6 +376,22 @@ void ShowMessage(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
+void ReportDriveProblems(const std::vector<Drive>& drives) {
+  for (const auto& drive : drives) {
+    if (drive.problem.empty()) continue;
+    const std::string origin =
+        drive.variable.empty() ? "the default folder" : "named by " + drive.variable;
+    ShowMessage("ZAV drives", std::string(1, drive.letter) + ":\\ (" +
+                                  (drive.folder.empty() ? "no folder" : drive.folder) + ", " +
+                                  origin + "): " + drive.problem);
+  }
+}
+
+std::string Explain(const std::string& path, const std::string& problem) {
+  const std::string host = HostPath(path);
+  return path + " (" + (host.empty() ? "no host path" : host) + "): " + problem;
+}
+
 void ProcessPendingEvents() {
   if (State().pendingEvents) State().pendingEvents();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform.h"
 
@@ -14,6 +15,8 @@ namespace Platform {
 bool InjectedFault(Testing::FileFault fault, const std::string& path);
 // What a test has asked to happen just before this rename or delete (Testing::BeforeNextMove).
 void RunBeforeMove(const std::string& path);
+// Tells the user, once, of each drive whose folder cannot serve (through ShowMessage).
+void ReportDriveProblems(const std::vector<Drive>& drives);
 }  // namespace Platform
 
 namespace Platform::Host {

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <thread>
@@ -56,32 +57,81 @@ std::string DefaultDriveC() {
   return WithoutTrailingSlashes(base) + "/zav/drive_c";
 }
 
+std::string Reason(int error) { return std::strerror(error); }
+
+// Why a host folder cannot take new files; empty when it can.
+std::string HostFolderProblem(const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) return Reason(errno);
+  if (!S_ISDIR(st.st_mode)) return Reason(ENOTDIR);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return Reason(errno);
+  return {};
+}
+
+struct DriveSetUp {
+  Paths::DriveTable table;
+  std::vector<Drive> drives;
+  bool built = false;
+};
+
+DriveSetUp& SetUp() {
+  static DriveSetUp setUp;
+  return setUp;
+}
+
+void AddDrive(DriveSetUp& setUp, char letter, const std::string& folder,
+              const std::string& variable, std::string problem) {
+  if (!folder.empty()) setUp.table[letter] = folder;
+  setUp.drives.push_back({letter, folder, variable, std::move(problem)});
+}
+
+// The drive variables, each checked: a variable that is set names the drive's folder or, when
+// that folder cannot serve, leaves the drive without one (nothing exists there and nothing can
+// be written), so that no program quietly works in another folder.
+void BuildDrives(DriveSetUp& setUp) {
+  const std::string prefix = "ZAV_DRIVE_";
+  for (char** e = environ; e && *e; ++e) {
+    const std::string entry = *e;
+    if (entry.size() < prefix.size() + 2 || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry[prefix.size() + 1] != '=') {
+      continue;
+    }
+    const char letter = Text::UpperChar(entry[prefix.size()]);
+    const std::string variable = entry.substr(0, prefix.size() + 1);
+    const std::string value = entry.substr(prefix.size() + 2);
+    if (letter < 'A' || letter > 'Z' || value.empty()) continue;
+    if (value[0] != '/') {
+      AddDrive(setUp, letter, "", variable, "\"" + value + "\" is not an absolute path");
+      continue;
+    }
+    const std::string folder = WithoutTrailingSlashes(value);
+    AddDrive(setUp, letter, folder, variable, HostFolderProblem(folder));
+  }
+  const auto named = [&](char letter) {
+    for (const auto& drive : setUp.drives) {
+      if (drive.letter == letter) return true;
+    }
+    return false;
+  };
+  if (!named('C')) {
+    const std::string folder = DefaultDriveC();
+    MakeFolders(folder);
+    AddDrive(setUp, 'C', folder, "", HostFolderProblem(folder));
+  }
+  if (!named('Z')) AddDrive(setUp, 'Z', "/", "", "");
+}
+
 // Read at first use, not during static initialisation, so that a process can set the
-// variables before its first file operation.
+// variables before its first file operation. Problems are told once the table stands, so that
+// a message box that looks at files finds the drives.
 const Paths::DriveTable& Drives() {
-  static const Paths::DriveTable drives = [] {
-    Paths::DriveTable d;
-    const std::string prefix = "ZAV_DRIVE_";
-    for (char** e = environ; e && *e; ++e) {
-      const std::string entry = *e;
-      if (entry.size() < prefix.size() + 3 || entry.compare(0, prefix.size(), prefix) != 0 ||
-          entry[prefix.size() + 1] != '=') {
-        continue;
-      }
-      const char letter = Text::UpperChar(entry[prefix.size()]);
-      const std::string folder = entry.substr(prefix.size() + 2);
-      if (letter >= 'A' && letter <= 'Z' && !folder.empty() && folder[0] == '/') {
-        d[letter] = WithoutTrailingSlashes(folder);
-      }
-    }
-    if (!d.count('C')) {
-      d['C'] = DefaultDriveC();
-      MakeFolders(d['C']);
-    }
-    if (!d.count('Z')) d['Z'] = "/";
-    return d;
-  }();
-  return drives;
+  DriveSetUp& setUp = SetUp();
+  if (!setUp.built) {
+    setUp.built = true;
+    BuildDrives(setUp);
+    ReportDriveProblems(setUp.drives);
+  }
+  return setUp.table;
 }
 
 std::optional<std::string> DriveFolder(char letter) {
@@ -329,7 +379,30 @@ std::string WindowsPath(const std::string& hostPath) {
 
 // ---- Environment and programs --------------------------------------------------------------
 
+namespace {
+
+bool tempChosen = false;  // the program set or removed TEMP or TMP itself
+
+bool IsTempVariable(const std::string& name) { return name == "TEMP" || name == "TMP"; }
+
+// The session's temporary folder on drive C, made when first asked for.
+std::string SessionTemp() {
+  static const std::string folder = [] {
+    const std::string path = "C:\\Temp";
+    if (const auto host = ToHost(path)) mkdir(host->c_str(), 0777);
+    return path;
+  }();
+  return folder;
+}
+
+}  // namespace
+
+bool IsSessionDefault(const std::string& name) {
+  return IsTempVariable(name) && !tempChosen && !std::getenv("TEMP") && !std::getenv("TMP");
+}
+
 std::string GetEnv(const std::string& name) {
+  if (IsSessionDefault(name)) return SessionTemp();
   const char* value = std::getenv(name.c_str());
   if (!value) return {};
   std::string text = value;
@@ -338,11 +411,75 @@ std::string GetEnv(const std::string& name) {
 }
 
 void SetEnv(const std::string& name, const std::string& value) {
+  if (IsTempVariable(name)) tempChosen = true;
   if (value.empty()) {
     unsetenv(name.c_str());
   } else {
     setenv(name.c_str(), value.c_str(), 1);
   }
+}
+
+// ---- Drives and what stands in the way -------------------------------------------------------
+
+std::vector<Drive> MappedDrives() {
+  Drives();
+  return SetUp().drives;
+}
+
+std::string UseDriveFolder(char letter, const std::string& hostFolder) {
+  if (SetUp().built) return "the drives are already in use";
+  if (hostFolder.empty()) return "no folder given";
+  const std::string folder = WithoutTrailingSlashes(
+      hostFolder[0] == '/' ? hostFolder : CurrentFolder() + "/" + hostFolder);
+  MakeFolders(folder);
+  if (std::string problem = HostFolderProblem(folder); !problem.empty()) return problem;
+  setenv(("ZAV_DRIVE_" + std::string(1, Text::UpperChar(letter))).c_str(), folder.c_str(), 1);
+  return {};
+}
+
+bool MakeFolder(const std::string& folder) {
+  const auto host = ToHost(folder);
+  if (!host) return false;
+  MakeFolders(*host);
+  struct stat st;
+  return stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  const auto host = ToHost(folder);
+  DIR* dir = host ? opendir(host->c_str()) : nullptr;
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    struct stat st;
+    if (IsNormalFile(*host + "/" + entry->d_name, st)) names.push_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+std::string FolderProblem(const std::string& folder) {
+  const auto host = ToHost(folder);
+  if (!host) return "no such drive";
+  return HostFolderProblem(*host);
+}
+
+std::string AccessProblem(const std::string& path, Access access) {
+  const auto host = ToHost(path);
+  if (!host) return "no such drive";
+  struct stat st;
+  if (stat(host->c_str(), &st) != 0) {
+    if (access == Access::Read || !MissingName()) return Reason(errno);
+    const size_t slash = host->rfind('/');
+    return HostFolderProblem(slash == 0 ? "/" : host->substr(0, slash));
+  }
+  if (S_ISDIR(st.st_mode)) return Reason(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "not a normal file";
+  const int fd = open(host->c_str(), (access == Access::Read ? O_RDONLY : O_WRONLY | O_APPEND) |
+                                         O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Reason(errno);
+  close(fd);
+  return {};
 }
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/platform.h"
@@ -51,20 +52,69 @@ std::string WithBackslashes(std::string path) {
   return path;
 }
 
+// The system's text for an error code, without the line end and the closing full stop.
+std::string Reason(DWORD error) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string reason = n && text ? std::string(text, n) : "error " + std::to_string(error);
+  if (text) LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == ' ' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+// Why a host folder cannot take new files; empty when it can. Windows has no way to ask short
+// of trying, so a file is made there and goes again when its handle closes.
+std::string HostFolderProblem(const std::string& folder) {
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Reason(GetLastError());
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Reason(ERROR_DIRECTORY);
+  const std::string probe = folder + (folder.back() == '\\' ? "" : "\\") + "zav-probe-" +
+                            std::to_string(GetCurrentProcessId()) + ".tmp";
+  const HANDLE file = CreateFileA(
+      probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Reason(GetLastError());
+  CloseHandle(file);
+  return {};
+}
+
+struct DriveSetUp {
+  Paths::DriveTable table;
+  std::vector<Drive> drives;
+  bool built = false;
+};
+
+DriveSetUp& SetUp() {
+  static DriveSetUp setUp;
+  return setUp;
+}
+
 // Read at first use, not during static initialisation, so that a process can set the
-// variables before its first file operation.
+// variables before its first file operation. A variable that is set but names no usable
+// folder is told once the table stands; a relative one remaps nothing.
 const Paths::DriveTable& Drives() {
-  static const Paths::DriveTable drives = [] {
-    Paths::DriveTable table;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      std::string folder = WithBackslashes(RawEnv(std::string("ZAV_DRIVE_") + letter));
-      if (!IsAbsolute(folder)) continue;
-      while (folder.size() > 2 && folder.back() == '\\') folder.pop_back();
-      table[letter] = folder;
+  DriveSetUp& setUp = SetUp();
+  if (setUp.built) return setUp.table;
+  setUp.built = true;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string variable = std::string("ZAV_DRIVE_") + letter;
+    std::string folder = WithBackslashes(RawEnv(variable));
+    if (folder.empty()) continue;
+    if (!IsAbsolute(folder)) {
+      setUp.drives.push_back({letter, "", variable, "\"" + folder + "\" is not an absolute path"});
+      continue;
     }
-    return table;
-  }();
-  return drives;
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    setUp.table[letter] = folder;
+    setUp.drives.push_back({letter, folder, variable, HostFolderProblem(folder)});
+  }
+  ReportDriveProblems(setUp.drives);
+  return setUp.table;
 }
 
 // A host path in the form the system sees: under a remapped drive's folder it takes that
@@ -200,6 +250,87 @@ std::string GetEnv(const std::string& name) { return WindowsForm(RawEnv(name)); 
 
 void SetEnv(const std::string& name, const std::string& value) {
   SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
+}
+
+// A Windows session has its own TEMP and TMP.
+bool IsSessionDefault(const std::string& /*name*/) { return false; }
+
+// ---- Drives and what stands in the way -------------------------------------------------------
+
+std::vector<Drive> MappedDrives() {
+  Drives();
+  return SetUp().drives;
+}
+
+namespace {
+
+bool MakeHostFolders(const std::string& folder) {
+  for (size_t i = 3; i <= folder.size(); ++i) {
+    if (i == folder.size() || folder[i] == '\\')
+      CreateDirectoryA(folder.substr(0, i).c_str(), nullptr);
+  }
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string FullPath(const std::string& path) {
+  const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::vector<char> buffer(size);
+  const DWORD n = GetFullPathNameA(path.c_str(), size, buffer.data(), nullptr);
+  return n == 0 || n >= size ? std::string() : std::string(buffer.data(), n);
+}
+
+}  // namespace
+
+std::string UseDriveFolder(char letter, const std::string& hostFolder) {
+  if (SetUp().built) return "the drives are already in use";
+  std::string folder = FullPath(WithBackslashes(hostFolder));
+  if (folder.empty()) return Reason(GetLastError());
+  while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+  MakeHostFolders(folder);
+  if (std::string problem = HostFolderProblem(folder); !problem.empty()) return problem;
+  SetEnv(std::string("ZAV_DRIVE_") + Text::UpperChar(letter), folder);
+  return {};
+}
+
+bool MakeFolder(const std::string& folder) {
+  return MakeHostFolders(ToHost(WithBackslashes(folder)));
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::string pattern = ToHost(folder);
+  pattern += (pattern.empty() || pattern.back() == '\\' ? "" : "\\");
+  pattern += "*";
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & kNotNormal) == 0) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::string FolderProblem(const std::string& folder) { return HostFolderProblem(ToHost(folder)); }
+
+std::string AccessProblem(const std::string& path, Access access) {
+  const std::string host = ToHost(path);
+  const DWORD attributes = GetFileAttributesA(host.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (access == Access::Read || error != ERROR_FILE_NOT_FOUND) return Reason(error);
+    const size_t slash = host.find_last_of('\\');
+    return slash == std::string::npos ? Reason(error) : HostFolderProblem(host.substr(0, slash));
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Reason(ERROR_DIRECTORY);
+  const DWORD rights = access == Access::Read ? GENERIC_READ : FILE_APPEND_DATA;
+  const HANDLE file = CreateFileA(host.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Reason(GetLastError());
+  CloseHandle(file);
+  return {};
 }
 
 bool StartProgram(const std::string& commandLine, int32_t windowStyle) {

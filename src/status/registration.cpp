@@ -1,5 +1,7 @@
 // An application's registration in the STATUS databank, and its end.
 
+#include <cstdio>
+
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
@@ -33,6 +35,26 @@ bool RegisterOnce(const std::string& name, const std::string& exe, std::string& 
   return SaysYes(readBack);
 }
 
+// Why the STATUS databank cannot take the registration, in the host's words, with its host
+// path; empty when nothing the host can tell stands in the way.
+std::string WriteProblem() {
+  const std::string path = Data::ResolveDatabankPath(State().databankPath);
+  const std::string problem = Platform::AccessProblem(path, Platform::Access::Write);
+  return problem.empty() ? std::string() : Platform::Explain(path, problem);
+}
+
+void GiveUp(const std::string& name, const std::string& readBack, const std::string& problem) {
+  ReportProblem("Registration was unsuccesfull [" + readBack + "]. Could not register [" + name +
+                "] in the STATUS databank [" + State().databankPath + "] within " +
+                Text::Number(static_cast<int64_t>(kRegistrationSeconds)) +
+                " seconds; going on without it.");
+  std::fprintf(stderr, "%s\n",
+               (problem.empty() ? "The STATUS databank [" + State().databankPath +
+                                      "] took the writes but did not read back as registered."
+                                : problem)
+                   .c_str());
+}
+
 }  // namespace
 
 // Tries again, paced, while the read-back fails (another process may be rebuilding the file);
@@ -44,10 +66,7 @@ void RegisterApplication(const std::string& name) {
   const Stopwatch stopwatch;
   for (;;) {
     if (stopwatch.Elapsed() >= kRegistrationSeconds) {
-      ReportProblem("Registration was unsuccesfull [" + readBack + "]. Could not register [" +
-                    name + "] in the STATUS databank [" + State().databankPath + "] within " +
-                    Text::Number(static_cast<int64_t>(kRegistrationSeconds)) +
-                    " seconds; going on without it.");
+      GiveUp(name, readBack, WriteProblem());
       return;
     }
     LogStatus("Registration was unsuccesfull [" + readBack + "]. Retrying...");

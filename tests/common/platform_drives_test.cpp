@@ -1,7 +1,9 @@
 // Drive remapping (ZAV_DRIVE_<LETTER>) and the Windows form of host paths, on every host.
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/platform.h"
 #include "support/fixture.h"
@@ -61,4 +63,29 @@ TEST_F(PlatformDrivesTest, TheProgramIsNamedInWindowsForm) {
 
   Platform::Testing::SetExecutablePath("C:\\wrenview.exe");
   EXPECT_EQ(Platform::ProgramFolder(), "C:\\");
+}
+
+// A drive variable that names a file, or a relative path, is told through the message box
+// (Wrenview shows it; headless programs print it), and the drive then holds nothing: no
+// program quietly works in another folder.
+TEST_F(PlatformDrivesTest, ADriveVariableThatCannotServeIsToldAndMapsNothingWritable) {
+  const fs::path file = fs::path(driveC_).parent_path() / "not-a-folder";
+  std::ofstream(file) << "x";
+  Platform::SetEnv("ZAV_DRIVE_D", file.string());  // before the first file operation
+  Platform::SetEnv("ZAV_DRIVE_E", "relative");
+  std::vector<std::string> told;
+  Platform::SetMessageBoxHook([&](const std::string& title, const std::string& text) {
+    told.push_back(title + ": " + text);
+  });
+  EXPECT_FALSE(Platform::AppendToFile("D:\\Inbox.txt", "x"));
+  EXPECT_FALSE(Platform::AppendToFile("E:\\Inbox.txt", "x"));
+  Platform::SetMessageBoxHook({});
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].find("ZAV drives: D:\\ (" + file.string() + ", named by ZAV_DRIVE_D): "), 0u)
+      << told[0];
+  EXPECT_EQ(told[1],
+            "ZAV drives: E:\\ (no folder, named by ZAV_DRIVE_E): \"relative\" is not an "
+            "absolute path");
+  EXPECT_EQ(fs::file_size(file), 1u);
+  EXPECT_FALSE(fs::exists(fs::path(driveC_) / "Inbox.txt"));
 }

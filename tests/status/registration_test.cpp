@@ -102,5 +102,10 @@ TEST_F(StatusTest, RegistrationThatCannotBeWrittenGivesUpAndSaysSo) {
   EXPECT_NE(stderrText.find("Could not register [Wrenview] in the STATUS databank "
                             "[C:\\Missing\\STATUS]"),
             std::string::npos);
+  // Then the host's side of it: where the file would be, and why it cannot be written.
+  EXPECT_NE(stderrText.find("\nC:\\Missing\\STATUS (" + Platform::HostPath("C:\\Missing\\STATUS") +
+                            "): "),
+            std::string::npos)
+      << stderrText;
   EXPECT_FALSE(HostExists("C:\\Missing\\STATUS"));
 }

@@ -5,10 +5,26 @@
 
 #include <cstdio>
 
+#include "program_arguments.h"
 #include "shorten.h"
 #include "zav/status.h"
 
-int main() {
+namespace {
+
+const Cli::ProgramText kProgram = {
+    "mendra", "mendra [--help] [--version]",
+    "Shortens the STATUS databank of the ZAV system without losing an entry that readers see:\n"
+    "registers as Mendra, rewrites the databank through its swap file and unregisters.\n"
+    "Programs that find the STATUS databank too big (over 30720 bytes) start it themselves.\n"
+    "Exit status: 0 done, 1 the databank could not be rewritten, 2 unknown arguments.\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything is touched: --help must not register or rewrite anything.
+  if (const auto status = Cli::StandardArguments(kProgram, {argv + 1, argv + argc})) {
+    return *status;
+  }
   // Locating without the size check: the repair program must not wait for itself.
   STATUS::LocateStatusDatabank();
   STATUS::RegisterApplication("Mendra");

@@ -3,11 +3,31 @@
 
 #include <QApplication>
 
+#include "program_arguments.h"
 #include "window/qt/qt_window.h"
 #include "window/wrenview.h"
 
+namespace {
+
+const Cli::ProgramText kProgram = {
+    "wrenview", "wrenview [--help] [--version] [Qt options such as -platform NAME]",
+    "The debugging window of the ZAV system: shows and sets the pulse, and spies on the\n"
+    "interface files that the root databank C:\\FileLoc names.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // --help and --version need no display; Qt takes its own options, and whatever is left
+  // is refused before the window touches any file.
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--help" || argument == "-h" || argument == "--version") {
+      return *Cli::StandardArguments(kProgram, {argument});
+    }
+  }
   QApplication application(argc, argv);
+  if (argc > 1)
+    return Cli::RefuseUsage(kProgram, std::string("unknown argument '") + argv[1] + "'");
   Wrenview::QtWindow window;
   Wrenview::WindowLoad(window);
   return application.exec();

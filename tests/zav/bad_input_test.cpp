@@ -1,0 +1,127 @@
+// What `zav` refuses, and how: a clear message on standard error, the documented exit status,
+// and nothing written on the drive.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "common/platform.h"
+#include "zav_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ZavBadInputTest = ZavCliTest;
+
+struct BadInput {
+  std::vector<std::string> arguments;
+  int status;
+  std::string message;  // a part of what standard error says
+};
+
+TEST_F(ZavBadInputTest, RefusedWithAMessageAndNothingWritten) {
+  MakeDemoDrive();
+  const std::vector<BadInput> cases = {
+      {{"get", "C:\\Missing", "Key"}, 3, "zav get: C:\\Missing (" + Host("C:\\Missing") + "): "},
+      {{"get", "Nowhere", "Key"}, 3, "[Nowhere] names no databank"},
+      {{"list", "C:\\ZAV\\None\\Bank"}, 3, "C:\\ZAV\\None\\Bank ("},
+      {{"rm", "C:\\Missing", "Key"}, 3, "C:\\Missing ("},
+      {{"set", "STATUS", "a=b", "v"}, 2, "a key cannot hold \"=\""},
+      {{"set", "STATUS", "a\nb", "v"}, 2, "a key cannot hold a line break"},
+      {{"get", "STATUS", "a\r\nb"}, 2, "a key cannot hold a line break"},
+      {{"set", "STATUS", "Key", "one\r\ntwo=2"}, 2, "a value cannot hold a line break"},
+      {{"set", "STATUS", "  ", "v"}, 2, "a key cannot be blank"},
+      {{"set", "STATUS", "Key", " "}, 2, "a blank value removes the key"},
+      {{"pulse", "fast"}, 2, "a pulse in milliseconds is a whole number from 1 up: [fast]"},
+      {{"pulse", "0"}, 2, "whole number"},
+      {{"pulse", "-5"}, 2, "whole number"},
+      {{"pulse", "99999999999"}, 2, "whole number"},
+      {{"receive", "--wait", "soon"}, 2, "--wait is a whole number"},
+      {{"receive", "--app", "Nobody"}, 3, "has no \"Nobody interface\""},
+      {{"get", "--bogus", "STATUS", "Pulse"}, 2, "unknown option '--bogus'"},
+      {{"get", "STATUS"}, 2, "usage: zav get BANK KEY"},
+      {{"peek", "C:\\ZAV\\Missing.POF"}, 3, "C:\\ZAV\\Missing.POF ("},
+  };
+  const auto before = DriveFiles();
+  for (const auto& c : cases) {
+    const Outcome outcome = Zav(c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments[0] << " " << c.arguments[1];
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+        << c.arguments[0] << " " << c.arguments[1] << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, "") << c.arguments[0];
+  }
+  EXPECT_EQ(DriveFiles(), before);
+}
+
+TEST_F(ZavBadInputTest, SendingWithoutAMessageInputFileSaysHowToRouteMessages) {
+  WriteBytes("C:\\FileLoc", "Temporary path=C:\\\r\n");
+  const Outcome send = Zav({"send", "hello"});
+  EXPECT_EQ(send.status, 3);
+  EXPECT_NE(send.err.find("C:\\FileLoc has no \"ZAVC PO Input\": a message has nowhere to go; "
+                          "`zav demo` makes a drive where messages flow"),
+            std::string::npos)
+      << send.err;
+  EXPECT_EQ(ReadBytes("C:\\FileLoc"), "Temporary path=C:\\\r\n");
+}
+
+TEST_F(ZavBadInputTest, ADriveVariableNamingAFileStopsEveryCommand) {
+  const fs::path file = Scratch() / "not-a-folder";
+  std::ofstream(file) << "x";
+  Platform::SetEnv("ZAV_DRIVE_C", file.string());
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"get", "STATUS", "Pulse"},
+        {"set", "C:\\Bank", "K", "V"},
+        {"send", "hello"}}) {
+    const Outcome outcome = Zav(arguments);
+    EXPECT_EQ(outcome.status, 3) << arguments[0];
+    EXPECT_NE(outcome.err.find("ZAV drives: C:\\ (" + file.string() + ", named by ZAV_DRIVE_C): "),
+              std::string::npos)
+        << outcome.err;
+  }
+  const Outcome doctor = Zav({"doctor"});
+  EXPECT_EQ(doctor.status, 1);
+  EXPECT_NE(doctor.out.find("PROBLEM\tdrive C:\t" + file.string() + " (ZAV_DRIVE_C): "),
+            std::string::npos)
+      << doctor.out;
+  EXPECT_EQ(fs::file_size(file), 1u);
+  EXPECT_TRUE(DriveFiles().empty());
+}
+
+// A folder that refuses new files, even to the superuser where the host can make one.
+bool LockFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+#ifndef _WIN32
+  std::system(("chattr +i '" + folder.string() + "' 2>/dev/null").c_str());
+#endif
+  std::ofstream probe(folder / "probe");
+  return !probe.is_open();
+}
+
+void UnlockFolder(const fs::path& folder) {
+#ifndef _WIN32
+  std::system(("chattr -i '" + folder.string() + "' 2>/dev/null").c_str());
+#endif
+  fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST_F(ZavBadInputTest, AFolderThatRefusesWritesIsNamedWithItsReason) {
+  MakeDemoDrive();
+  const fs::path locked = fs::path(Host("C:\\ZAV")) / "Locked";
+  const bool canLock = LockFolder(locked);
+  if (!canLock) UnlockFolder(locked);
+  if (!canLock) GTEST_SKIP() << "this host lets the test write into any folder";
+  const auto before = DriveFiles();
+  const Outcome set = Zav({"set", "C:\\ZAV\\Locked\\Bank", "K", "V"});
+  UnlockFolder(locked);
+  EXPECT_EQ(set.status, 3);
+  EXPECT_NE(
+      set.err.find("zav set: C:\\ZAV\\Locked\\Bank (" + Host("C:\\ZAV\\Locked\\Bank") + "): "),
+      std::string::npos)
+      << set.err;
+  EXPECT_EQ(DriveFiles(), before);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+// What the subcommands of `zav` share: their arguments, their failures, the way they name
+// databanks and interface files, and the way they print.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "program_arguments.h"
+
+namespace Zav {
+
+inline const std::string kRootDatabank = "C:\\FileLoc";
+
+// A subcommand's failure: the message for standard error and the exit status.
+struct Failure {
+  int status;
+  std::string message;
+};
+
+// The words after the subcommand's name. Options are taken out first; what is left must be
+// the positional arguments, in number between the command's bounds, or the command is refused
+// (a usage failure).
+class Arguments {
+ public:
+  Arguments(std::string usage, std::vector<std::string> words)
+      : usage_(std::move(usage)), words_(std::move(words)) {}
+
+  const std::string& Usage() const { return usage_; }
+  bool Flag(const std::string& name);                          // --json
+  std::optional<std::string> Option(const std::string& name);  // --to X, --to=X
+  std::vector<std::string> Rest(size_t least, size_t most);
+  [[noreturn]] void Refuse(const std::string& message) const;
+
+ private:
+  std::string usage_;
+  std::vector<std::string> words_;
+};
+
+// ---- Input ---------------------------------------------------------------------------------
+
+// A key may hold neither "=" nor a line break and must not be blank; a value may hold no line
+// break. Such input would end the entry early and start another one.
+void CheckKey(const Arguments& args, const std::string& key);
+void CheckValue(const Arguments& args, const std::string& value);
+// A whole number from `least` up to the largest 32-bit one, or the command is refused.
+int32_t WholeNumber(const Arguments& args, const std::string& text, const std::string& what,
+                    int32_t least);
+
+// A databank named as a path in Windows form, a host path, or a key of the root databank
+// (STATUS). The name as the store takes it.
+std::string DatabankName(const std::string& given);
+// The same for an interface file; the path as the interface files resolve it.
+std::string InterfacePath(const std::string& given);
+
+// Throws the failure "path (host path): problem" with kCannot when the file cannot be read
+// (or written), and returns otherwise.
+void RequireAccess(const std::string& path, bool write);
+
+// ---- Output --------------------------------------------------------------------------------
+
+// Prints the text with its CR LF line ends as the host's line ends.
+void PrintText(const std::string& text);
+// A record of tab-separated fields on one line.
+void PrintRecord(const std::vector<std::string>& fields);
+// A JSON string (Windows-1252 bytes turned into UTF-8).
+std::string Json(const std::string& text);
+
+}  // namespace Zav

@@ -1,0 +1,80 @@
+// zav log: the activity logs that the modules keep in a program's folder.
+
+#include <cstdio>
+
+#include "commands.h"
+#include "common/platform.h"
+#include "zav/text.h"
+#include "zav/data.h"
+#include "zav/status.h"
+
+namespace Zav {
+
+namespace {
+
+const char* const kLogs[] = {"Database_IO.log", "VOK_use.log", "Console_use.log", "STATUS.log"};
+
+// The folder of a registered application's program, or this program's folder.
+std::string LogFolder(const std::optional<std::string>& app) {
+  if (!app) return Platform::ProgramFolder();
+  if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
+  STATUS::LocateStatusDatabank();
+  const std::string path = STATUS::GetRunPath(*app);
+  if (path.empty()) throw Failure{Cli::kCannot, "[" + *app + "] has not registered: no path"};
+  return path.substr(0, path.rfind('\\'));
+}
+
+// The file's bytes from `from` on; empty when it cannot be read.
+std::string BytesFrom(const std::string& path, int64_t from) {
+  Platform::File file(path, Platform::File::Mode::Read);
+  std::string bytes;
+  char buffer[64 * 1024];
+  int64_t at = 0;
+  for (int64_t n; (n = file.Read(buffer, sizeof buffer)) > 0; at += n) {
+    if (at + n > from) bytes.append(buffer + std::max<int64_t>(from - at, 0), buffer + n);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int Log(Arguments& args) {
+  const bool follow = args.Flag("--follow");
+  const auto app = args.Option("--app");
+  const auto rest = args.Rest(0, 1);
+  const std::string folder = LogFolder(app);
+  if (rest.empty()) {
+    bool any = false;
+    for (const char* name : kLogs) {
+      const std::string path = folder + "\\" + name;
+      const Platform::FileInfo info = Platform::Stat(path);
+      if (!info.exists) continue;
+      PrintRecord(
+          {name, std::to_string(info.length), Platform::GeneralDateTime(info.modified), path});
+      any = true;
+    }
+    return any ? Cli::kDone : Cli::kNothing;
+  }
+  std::string path = rest[0];
+  if (path.find_first_of(":/\\") == std::string::npos) {
+    path = folder + "\\" + path + (path.find('.') == std::string::npos ? ".log" : "");
+  } else if (path.find(':') == std::string::npos) {
+    path = Platform::WindowsPath(path);
+  }
+  if (!follow) RequireAccess(path, false);
+  int64_t printed = 0;
+  for (;;) {
+    const int64_t length = Platform::Stat(path).length;
+    if (length < printed) printed = 0;  // reset or rotated: start again from the top
+    if (length > printed) {
+      const std::string bytes = BytesFrom(path, printed);
+      PrintText(bytes);
+      std::fflush(stdout);
+      printed += static_cast<int64_t>(bytes.size());
+    }
+    if (!follow) return Cli::kDone;
+    Platform::Yield(250);
+  }
+}
+
+}  // namespace Zav

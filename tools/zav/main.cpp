@@ -1,0 +1,117 @@
+// zav: the ZAV system's command line. One program with a subcommand for each thing a person
+// or a script wants from a ZAV drive: databank values, the registry, messages, logs, a check
+// of the drive and a demo drive.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "common/platform.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  const char* arguments;
+  const char* summary;
+  int (*run)(Zav::Arguments&);
+  bool needsDrive;  // refused while a drive variable names no usable folder
+};
+
+const Command kCommands[] = {
+    {"get", "BANK KEY", "print the value of KEY (exit 1 when it has none)", Zav::Get, true},
+    {"set", "BANK KEY VALUE", "write VALUE under KEY", Zav::Set, true},
+    {"rm", "BANK KEY", "remove KEY (exit 1 when it was not there)", Zav::Remove, true},
+    {"list", "[--json] BANK", "every entry: line number, key, value", Zav::List, true},
+    {"apps", "[--json]", "registered applications: name, running, last login, path, information",
+     Zav::Apps, true},
+    {"pulse", "[MILLISECONDS]", "print the pulse, or set it", Zav::Pulse, true},
+    {"local-id", "", "print this computer's local ID", Zav::LocalId, true},
+    {"send", "[--to COMPUTER] TEXT...", "send a message through the message input file", Zav::Send,
+     true},
+    {"peek", "FILE", "print the top entry of an interface file, leaving it in place", Zav::Peek,
+     true},
+    {"receive", "[--wait SECONDS] [--app NAME] [--json]",
+     "take the next message for NAME (Zav) from its interface file (exit 1 when none)",
+     Zav::Receive, true},
+    {"watch", "[--count N] [--json] FILE",
+     "print each change of an interface file's size, time and top entry, as the spy sees them",
+     Zav::Watch, true},
+    {"log", "[--follow] [--app NAME] [LOG]",
+     "print a log (Database_IO, VOK_use, Console_use, STATUS) or list them", Zav::Log, true},
+    {"doctor", "[--fix] [--json]",
+     "check the drive: drives, root databank keys, temporary folder, leftover swap files, "
+     "STATUS size (exit 1 when something is wrong)",
+     Zav::Doctor, false},
+    {"demo", "[FOLDER]", "make a small working drive C: in FOLDER (or on the current drive C:)",
+     Zav::Demo, false},
+};
+
+const Cli::ProgramText& Program() {
+  static const Cli::ProgramText program = [] {
+    Cli::ProgramText text{"zav", "zav [--help] [--version] COMMAND [ARGUMENTS]", ""};
+    text.help = "The command line of the ZAV system.\n\nCommands:\n";
+    for (const Command& command : kCommands) {
+      text.help += "  " + std::string(command.name) + " " + command.arguments + "\n      " +
+                   command.summary + "\n";
+    }
+    text.help +=
+        "\nBANK is a databank's path in Windows form (C:\\ZAV\\STATUS), a host path, or a key\n"
+        "of the root databank C:\\FileLoc (STATUS). FILE is an interface file named the same\n"
+        "way (\"Zav interface\"). Drive C: is the folder named by ZAV_DRIVE_C.\n"
+        "Lists print one record a line, fields separated by tabs; --json prints JSON.\n"
+        "Exit status: 0 done; 1 nothing to show, or something found wrong; 2 arguments or input\n"
+        "refused, nothing done; 3 a file, folder or drive stood in the way.\n";
+    return text;
+  }();
+  return program;
+}
+
+const Command* Find(const std::string& name) {
+  for (const Command& command : kCommands) {
+    if (name == command.name) return &command;
+  }
+  return nullptr;
+}
+
+bool DrivesUsable() {
+  for (const Platform::Drive& drive : Platform::MappedDrives()) {
+    if (!drive.problem.empty()) return false;  // the layer has told what is wrong
+  }
+  return true;
+}
+
+int Run(const Command& command, std::vector<std::string> words) {
+  const std::string usage = std::string("zav ") + command.name + " " + command.arguments;
+  for (const std::string& word : words) {
+    if (word == "--help" || word == "-h") {
+      std::printf("usage: %s\n\n%s\n", usage.c_str(), command.summary);
+      return Cli::kDone;
+    }
+  }
+  Zav::Arguments args(usage, std::move(words));
+  try {
+    if (command.needsDrive && !DrivesUsable()) {
+      std::fprintf(stderr, "zav: nothing done\n");
+      return Cli::kCannot;
+    }
+    return command.run(args);
+  } catch (const Zav::Failure& failure) {
+    std::fprintf(stderr, "zav %s: %s\n", command.name, failure.message.c_str());
+    return failure.status;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) return Cli::RefuseUsage(Program(), "no command given (zav --help lists them)");
+  if (words[0].size() > 1 && words[0][0] == '-') {
+    return Cli::StandardArguments(Program(), {words[0]}).value_or(Cli::kUsage);
+  }
+  const Command* command = Find(words[0]);
+  if (!command) return Cli::RefuseUsage(Program(), "unknown command '" + words[0] + "'");
+  return Run(*command, {words.begin() + 1, words.end()});
+}

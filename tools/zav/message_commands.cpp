@@ -1,0 +1,163 @@
+// zav send, peek, receive and watch: messages and interface files.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "commands.h"
+#include "common/platform.h"
+#include "zav/text.h"
+#include "zav/data.h"
+#include "zav/file.h"
+#include "zav/io.h"
+#include "zav/status.h"
+
+namespace Zav {
+
+namespace {
+
+const std::string kInputKey = "ZAVC PO Input";
+const std::string kHowToRoute =
+    "; `zav demo` makes a drive where messages flow, or route them by hand: zav set "
+    "C:\\FileLoc \"ZAVC PO Input\" C:\\ZAV\\Zav.interface.POF and zav set C:\\FileLoc "
+    "\"Zav interface\" C:\\ZAV\\Zav.interface.POF";
+
+// The root databank's value for a key that must be there.
+std::string RootValue(const std::string& key, const std::string& missing) {
+  if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
+  const std::string value = Data::Query(kRootDatabank, key);
+  if (value.empty()) {
+    throw Failure{Cli::kCannot,
+                  kRootDatabank + " has no \"" + key + "\": " + missing + kHowToRoute};
+  }
+  return value;
+}
+
+// The typed text with its line breaks as the system writes them.
+std::string WithCrLf(std::string text) {
+  if (!text.empty()) Text::UseCrLfLineEnds(text);
+  if (Text::EndsWith(text, "\r\n")) text.resize(text.size() - 2);
+  return text;
+}
+
+}  // namespace
+
+int Send(Arguments& args) {
+  const std::string target = args.Option("--to").value_or("");
+  CheckValue(args, target);
+  const auto words = args.Rest(1, SIZE_MAX);
+  std::string text;
+  for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
+  const std::string input =
+      File::ResolveInterfacePath(RootValue(kInputKey, "a message has nowhere to go"));
+  RequireAccess(input, true);
+  const int64_t before = Platform::Stat(input).length;
+  std::string source;
+  IO::SendIOMessage(source, target, WithCrLf(text));
+  if (Platform::Stat(input).length <= before) {
+    throw Failure{Cli::kCannot, Platform::Explain(input, "the message was not written")};
+  }
+  return Cli::kDone;
+}
+
+int Peek(Arguments& args) {
+  const auto rest = args.Rest(1, 1);
+  std::string path = InterfacePath(rest[0]);
+  RequireAccess(path, false);
+  const std::string entry = File::ReadInterfaceFile(path);
+  if (entry.empty()) return Cli::kNothing;
+  PrintText(entry);
+  return Cli::kDone;
+}
+
+int Receive(Arguments& args) {
+  const bool json = args.Flag("--json");
+  const std::string app = args.Option("--app").value_or("Zav");
+  const auto wait = args.Option("--wait");
+  const int32_t seconds = wait ? WholeNumber(args, *wait, "--wait", 0) : 0;
+  args.Rest(0, 0);
+  RootValue(app + " interface", "nothing says where messages for " + app + " arrive");
+  const float start = Platform::Timer();
+  std::string text;
+  for (;;) {
+    text = IO::ReceiveIOMessage(app, 0);
+    float waited = Platform::Timer() - start;
+    if (waited < 0) waited += 86400;
+    if (!text.empty() || waited >= static_cast<float>(seconds)) break;
+    Platform::Yield(50);
+  }
+  if (text.empty()) return Cli::kNothing;
+  if (json) {
+    std::printf("{\"source\": %s, \"text\": %s}\n", Json(IO::LastSender()).c_str(),
+                Json(text).c_str());
+  } else {
+    PrintText(text);
+    if (!Text::EndsWith(text, "\r\n")) std::printf("\n");
+  }
+  return Cli::kDone;
+}
+
+namespace {
+
+struct SpyView {
+  int64_t size = -1;
+  std::string modified, entry;
+  bool operator==(const SpyView&) const = default;
+};
+
+// What the spy shows of the file: its size and time and its top entry; nothing for a missing
+// file, whose last view stays.
+std::optional<SpyView> Look(const std::string& path) {
+  const Platform::FileInfo info = Platform::Stat(path);
+  if (!info.exists) return std::nullopt;
+  std::string resolved = path;
+  return SpyView{info.length, Platform::GeneralDateTime(info.modified),
+                 info.length == 0 ? "[Empty]" : File::ReadInterfaceFile(resolved)};
+}
+
+void Show(const SpyView& view, bool json) {
+  if (json) {
+    std::printf("{\"size\": %lld, \"modified\": %s, \"entry\": %s}\n",
+                static_cast<long long>(view.size), Json(view.modified).c_str(),
+                Json(view.entry).c_str());
+  } else {
+    PrintRecord({std::to_string(view.size), view.modified});
+    std::string indented;
+    size_t start = 0;
+    while (start < view.entry.size()) {
+      size_t end = view.entry.find("\r\n", start);
+      if (end == std::string::npos) end = view.entry.size();
+      indented += "    " + view.entry.substr(start, end - start) + "\n";
+      start = end + 2;
+    }
+    std::fwrite(indented.data(), 1, indented.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int Watch(Arguments& args) {
+  const bool json = args.Flag("--json");
+  const auto count = args.Option("--count");
+  const int32_t reports = count ? WholeNumber(args, *count, "--count", 1) : 0;
+  const auto rest = args.Rest(1, 1);
+  const std::string path = InterfacePath(rest[0]);
+  if (!Platform::Stat(path).exists) RequireAccess(path, false);
+  const bool hasRegistry = Platform::Stat(kRootDatabank).exists;
+  if (hasRegistry) STATUS::LocateStatusDatabank();
+  std::optional<SpyView> shown;
+  for (int32_t shownCount = 0; reports == 0 || shownCount < reports;) {
+    if (const auto view = Look(path); view && view != shown) {
+      Show(*view, json);
+      shown = view;
+      ++shownCount;
+      continue;
+    }
+    // At the pulse, as the spy ticks; not faster than 10 ms nor slower than a second.
+    const int32_t pulse = hasRegistry ? STATUS::GetPulse() : 1000;
+    Platform::Yield(std::clamp(pulse, 10, 1000));
+  }
+  return Cli::kDone;
+}
+
+}  // namespace Zav
