@@ -9,6 +9,7 @@
 #include "common/platform.h"
 #include "window/layout.h"
 #include "window/win32/control_names.h"
+#include "window/win32/dialog_font.h"
 #include "window/win32/icon.h"
 #include "window/wrenview.h"
 
@@ -17,18 +18,6 @@ namespace Wrenview {
 namespace {
 
 constexpr char kWindowClass[] = "Wrenview";
-constexpr char kExplanation[] =
-    "ZAV has a system-wide refresh rate called ZAV pulse. A fast setting will take up more CPU "
-    "durring idle-time, while a slower setting will make the system less prepared for a fast "
-    "reaction to a request.";
-
-// The classic dialog font: "MS Shell Dlg", which the system maps onto its dialog face, at 8
-// points.
-HFONT MakeDialogFont(int dpi) {
-  return CreateFontA(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, "MS Shell Dlg");
-}
 
 int ScreenDpi() {
   HDC screen = GetDC(nullptr);
@@ -127,7 +116,7 @@ void Win32Window::BuildPulseFrame() {
   tPulse_ = make("EDIT", "tPulse", "", ES_AUTOHSCROLL | WS_TABSTOP, Layout::kPulseText,
                  WS_EX_CLIENTEDGE);
   cExtreme_ = make("BUTTON", "cExtreme", "Extreme", BS_AUTOCHECKBOX | WS_TABSTOP, Layout::kExtreme);
-  make("STATIC", "Label3", kExplanation, SS_LEFT, Layout::kExplanation);
+  make("STATIC", "Label3", kExplanationText, SS_LEFT, Layout::kExplanation);
 }
 
 void Win32Window::BuildSpyFrame() {
