@@ -1,6 +1,8 @@
 #pragma once
 
 #include <windows.h>
+// windows.h keeps an old Yield() macro that would stand for the platform layer's Yield.
+#undef Yield
 
 namespace Wrenview {
 
