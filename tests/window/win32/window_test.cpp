@@ -157,6 +157,21 @@ TEST_F(Win32WindowTest, ClosingOrTheSessionsEndLeavesTheProgramNotRunning) {
   }
 }
 
+// A STATUS databank in a folder that is not there cannot be written: the window still comes
+// up, says so on the error stream as the Linux window does, and makes no file elsewhere.
+TEST_F(Win32WindowTest, AStatusDatabankThatCannotBeWrittenStillBringsTheWindowUp) {
+  Platform::Testing::UseFakeClock({2003, 7, 5, 14, 3, 27}, 0.53125, 1);  // waits pass quickly
+  AddRootEntry("STATUS", "C:\\Missing\\STATUS");
+  ::testing::internal::CaptureStderr();
+  Start();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  char caption[64] = {};
+  GetWindowTextA(window->Handle(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "Wrenview v100");
+  EXPECT_NE(said.find("Could not register [Wrenview]"), std::string::npos) << said;
+  EXPECT_FALSE(HostExists("C:\\Missing\\STATUS"));
+}
+
 // The message box is found and answered from inside its own modal loop.
 void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
