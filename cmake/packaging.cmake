@@ -14,8 +14,18 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "ZAV developers <zav@localhost>")
 
 if(WIN32)
-  # The ZIP takes everything installed, the library's part included.
+  # The ZIP holds the programs, linked statically, with a short read-me beside them, and
+  # everything the library installs (the library's part).
+  foreach(program mendra zav_cli wrenview)
+    if(TARGET ${program})
+      install(TARGETS ${program} RUNTIME DESTINATION . COMPONENT programs)
+    endif()
+  endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt DESTINATION .
+          RENAME README.txt COMPONENT programs)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x64)
+  set(CPACK_STRIP_FILES ON)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_PACKAGE_NAME libzav-dev)
@@ -26,4 +36,5 @@ else()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 include(CPack)

@@ -24,10 +24,13 @@ void Register() {
   STATUS::RegisterInformation(kApplicationName, "ID", kIdentification);
 }
 
+// The rate text tells the pulse in force, which is the slider's value whenever the slider can
+// hold the pulse. A pulse beyond the slider's ends (above 10000, below 1) would otherwise show
+// the rate of the end it stands at, not that of the timer.
 void ShowPulse(WindowView& view) {
-  RefreshClick(view, 0);  // the stored pulse on the slider, the Extreme box to match
+  const int32_t pulse = PlaceStoredPulse(view);  // the Extreme box to match
   ExtremeClick(view);
-  PulseScroll(view);
+  view.SetPulseText(RateInForce(pulse));
 }
 
 }  // namespace

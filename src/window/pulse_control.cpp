@@ -12,17 +12,17 @@ namespace {
 
 bool AboveNormalRange(int32_t value) { return value > RangeFor(false).maximum; }
 
-// Places the stored pulse on the slider. The range is chosen from the pulse before it is
-// placed, so that a pulse above the normal range is shown as it is instead of being cut to
-// the normal maximum; placing it writes nothing back.
-void PlaceStoredPulse(WindowView& view) {
+}  // namespace
+
+// The range is chosen from the pulse before it is placed, so that a pulse above the normal
+// range is shown as it is instead of being cut to the normal maximum.
+int32_t PlaceStoredPulse(WindowView& view) {
   const int32_t pulse = STATUS::GetPulse();
   view.SetExtremeChecked(AboveNormalRange(pulse));
   view.PlaceSliderValue(pulse);
   view.SetExtremeChecked(AboveNormalRange(view.SliderValue()));
+  return pulse;
 }
-
-}  // namespace
 
 void PulseChange(WindowView& view) {
   const int32_t value = view.SliderValue();

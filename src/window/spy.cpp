@@ -15,7 +15,7 @@ namespace {
 // The timer keeps its interval when the pulse is one it cannot take.
 void SetTimerToPulse(WindowView& view) {
   const int32_t pulse = STATUS::GetPulse();
-  if (pulse >= 1 && pulse <= kLargestTimerInterval) view.SetTimerInterval(pulse);
+  if (TimerCanTake(pulse)) view.SetTimerInterval(pulse);
 }
 
 // The top entry's lines; an empty file has no entry to read.

@@ -33,6 +33,10 @@ std::optional<std::string> PulseText(int32_t milliseconds) {
   return Text::Number(FloorDivide(millihertz, 1000000)) + " kHz (every " + Text::Number(v) + "ms)";
 }
 
+std::string RateInForce(int32_t pulse) {
+  return TimerCanTake(pulse) ? *PulseText(pulse) : kPulseOutOfRange;
+}
+
 std::string PriorityName(int32_t value) {
   switch (value) {
     case 1:

@@ -29,6 +29,46 @@ PulseSlider::PulseSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setTickPosition(QSlider::TicksBelow);
 }
 
+QRect PulseSlider::HandleAt(int value) const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  option.sliderPosition = value;
+  option.sliderValue = value;
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+// Qt answers only presses on the groove and the handle, a band a few pixels high; a native
+// trackbar answers them anywhere on the control. A press above or below the band is taken as
+// one at the same place along the groove.
+void PulseSlider::mousePressEvent(QMouseEvent* event) {
+  const QRect handle = HandleAt(sliderPosition());
+  const QPointF at = event->position();
+  if (at.y() >= handle.top() && at.y() <= handle.bottom()) {
+    QSlider::mousePressEvent(event);
+    return;
+  }
+  const QPointF onGroove(at.x(), handle.center().y());
+  QMouseEvent moved(event->type(), onGroove, mapToGlobal(onGroove), event->button(),
+                    event->buttons(), event->modifiers());
+  QSlider::mousePressEvent(&moved);
+  event->setAccepted(moved.isAccepted());
+}
+
+// The style's own tick marks are faint; these are drawn over them in the text colour, one
+// under the handle's centre at each tick value.
+void PulseSlider::paintEvent(QPaintEvent* event) {
+  QSlider::paintEvent(event);
+  if (tickInterval() <= 0) return;
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::WindowText));
+  const int top = height() - 8;
+  const int bottom = height() - 3;
+  for (int value = minimum(); value <= maximum(); value += tickInterval()) {
+    const int x = HandleAt(value).center().x();
+    painter.drawLine(x, top, x, bottom);
+  }
+}
+
 void PulseSlider::mouseReleaseEvent(QMouseEvent* event) {
   const bool dragging = isSliderDown();
   QSlider::mouseReleaseEvent(event);

@@ -1,12 +1,14 @@
 #pragma once
 
 // Controls that Qt does not offer as the window wants them: a frame drawn with its caption on
-// its top line, a slider that reports a click (a press and release on it, moved or not), and
-// the Refresh label with its pressed look.
+// its top line, a slider that answers a press anywhere on it, reports a click (a press and
+// release on it, moved or not) and shows clear tick marks, and the Refresh label with its
+// pressed look.
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
+#include <QStyleOptionSlider>
 
 namespace Wrenview {
 
@@ -33,7 +35,12 @@ class PulseSlider : public QSlider {
   void dragEnded();
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QRect HandleAt(int value) const;
 };
 
 class RefreshLabel : public QLabel {

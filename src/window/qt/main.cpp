@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "program_arguments.h"
+#include "window/qt/end_signals.h"
 #include "window/qt/qt_window.h"
 #include "window/wrenview.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   if (argc > 1)
     return Cli::RefuseUsage(kProgram, std::string("unknown argument '") + argv[1] + "'");
   Wrenview::QtWindow window;
+  Wrenview::CloseOnEndSignals(window);
   Wrenview::WindowLoad(window);
   return application.exec();
 }

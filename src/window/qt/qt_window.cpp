@@ -83,11 +83,7 @@ void QtWindow::BuildPulseFrame() {
   lRefresh_[0] = Place(new RefreshLabel(fPulse_), "lRefresh0", Layout::kPulseRefresh);
   tPulse_ = Place(new QLineEdit(fPulse_), "tPulse", Layout::kPulseText);
   cExtreme_ = Place(new QCheckBox("Extreme", fPulse_), "cExtreme", Layout::kExtreme);
-  label3_ = MakeLabel(fPulse_, "Label3",
-                      "ZAV has a system-wide refresh rate called ZAV pulse. A fast setting will "
-                      "take up more CPU durring idle-time, while a slower setting will make the "
-                      "system less prepared for a fast reaction to a request.",
-                      Layout::kExplanation);
+  label3_ = MakeLabel(fPulse_, "Label3", kExplanationText, Layout::kExplanation);
   label3_->setWordWrap(true);
   label3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -31,7 +31,7 @@ int WidestPulseText(const QFontMetrics& metrics) {
   for (const int32_t value : {1, 2, 9, 10, 99, 100, 999, 1000, 1001, 1999, 9999, 10000}) {
     widest = std::max(widest, metrics.horizontalAdvance(FromCodePage(*PulseText(value))));
   }
-  return widest;
+  return std::max(widest, metrics.horizontalAdvance(kPulseOutOfRange));
 }
 
 bool FitsWidth(const QWidget* widget, int width) { return widget->sizeHint().width() <= width; }

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include "common/platform.h"
 #include "logic/fake_view.h"
+#include "stored_pulses.h"
 #include "window_fixture.h"
 
 namespace {
@@ -43,16 +42,8 @@ TEST_F(StartupTest, RegistersBeforeItProcessesEventsAndShowsThePulseAfter) {
   EXPECT_FALSE(view.ended);
 }
 
-// A stored pulse is shown with the range that holds it, and showing it writes nothing back.
-struct StoredPulse {
-  const char* stored;
-  bool extreme;
-  int32_t slider;
-  const char* text;
-};
-
-void PrintTo(const StoredPulse& pulse, std::ostream* out) { *out << "Pulse = " << pulse.stored; }
-
+// A stored pulse is shown with the range that holds it and the rate of the pulse in force,
+// and showing it writes nothing back.
 class StoredPulseTest : public StartupTest, public ::testing::WithParamInterface<StoredPulse> {};
 
 TEST_P(StoredPulseTest, ChoosesTheRangeFromTheStoredPulse) {
@@ -66,13 +57,7 @@ TEST_P(StoredPulseTest, ChoosesTheRangeFromTheStoredPulse) {
   EXPECT_EQ(StatusValue("Pulse"), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pulses, StoredPulseTest,
-                         ::testing::Values(StoredPulse{"300", false, 300, "3 Hz (every 300ms)"},
-                                           StoredPulse{"2000", false, 2000, "500 mHz (every 2s)"},
-                                           StoredPulse{"2001", true, 2001, "499 mHz (every 2s)"},
-                                           StoredPulse{"10000", true, 10000, "100 mHz (every 10s)"},
-                                           StoredPulse{"25000", true, 10000, "100 mHz (every 10s)"},
-                                           StoredPulse{"-5", false, 1, "1 kHz (every 1ms)"}));
+INSTANTIATE_TEST_SUITE_P(Pulses, StoredPulseTest, ::testing::ValuesIn(kStoredPulses));
 
 TEST_F(StartupTest, ListsTheInterfaceFiles) {
   AddRootEntry("Wrenview interface", "C:\\ZAV\\Wrenview.interface.POF");

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "qt_fixture.h"
+#include "stored_pulses.h"
 
 namespace {
 
@@ -77,6 +78,38 @@ TEST_F(QtPulseTest, ADragShowsTheRateAllAlongAndWritesWhenReleased) {
   }
 }
 
+// A native trackbar answers a press anywhere on it, above or below its channel too: the
+// slider pages towards the press and writes, and a press in the handle's column grabs it.
+TEST_F(QtPulseTest, APressAnywhereOnTheSliderMovesIt) {
+  StartWithPulse("1000");
+  for (const int y : {1, slider->height() - 2}) {
+    const int32_t before = slider->value();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 3, y));
+    EXPECT_GT(slider->value(), before) << "y " << y;
+    EXPECT_EQ(StatusValue("Pulse"), std::to_string(slider->value())) << "y " << y;
+  }
+  const int32_t paged = slider->value();
+  const QPoint below(HandleCentre(slider).x(), slider->height() - 2);
+  QTest::mousePress(slider, Qt::LeftButton, {}, below);
+  QTest::mouseMove(slider, below - QPoint(40, 0));
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, below - QPoint(40, 0));
+  EXPECT_LT(slider->value(), paged);
+  EXPECT_EQ(StatusValue("Pulse"), std::to_string(slider->value()));
+}
+
+// The tick marks stand out from the background: drawn in the text colour.
+TEST_F(QtPulseTest, TickMarksAreClearlyVisible) {
+  StartWithPulse("1000");
+  const QImage image = slider->grab().toImage();
+  const QColor background = slider->palette().color(QPalette::Window);
+  int darkColumns = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    const QColor pixel = image.pixelColor(x, slider->height() - 5);
+    if (qAbs(pixel.lightness() - background.lightness()) > 100) ++darkColumns;
+  }
+  EXPECT_GE(darkColumns, 20);  // one for each tick: 1, 101, ..., 1901
+}
+
 TEST_F(QtPulseTest, TheExtremeBoxSetsTheRangeAndSteps) {
   StartWithPulse("1000");
   auto* extreme = Find<QCheckBox>("cExtreme");
@@ -121,5 +154,23 @@ TEST_F(QtPulseTest, RefreshPlacesTheStoredPulseAndKeepsTheRateText) {
   EXPECT_EQ(StatusValue("Pulse"), "5000");
   EXPECT_EQ(SettingsValue("Priority"), "");
 }
+
+}  // namespace
+
+namespace {
+
+class QtStoredPulseTest : public QtWindowTest, public ::testing::WithParamInterface<StoredPulse> {};
+
+TEST_P(QtStoredPulseTest, ShowsTheRangeAndTheRateInForce) {
+  const StoredPulse& c = GetParam();
+  StorePulse(c.stored);
+  Start();
+  EXPECT_EQ(Find<QCheckBox>("cExtreme")->isChecked(), c.extreme);
+  EXPECT_EQ(Find<QSlider>("sPulse")->value(), c.slider);
+  EXPECT_EQ(Find<QLineEdit>("tPulse")->text(), c.text);
+  EXPECT_EQ(StatusValue("Pulse"), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pulses, QtStoredPulseTest, ::testing::ValuesIn(kStoredPulses));
 
 }  // namespace
