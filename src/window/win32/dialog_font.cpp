@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/platform.h"
+#include "zav/host.h"
 #include "window/layout.h"
 #include "window/wrenview.h"
 

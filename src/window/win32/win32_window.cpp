@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "common/platform.h"
+#include "zav/host.h"
 #include "window/layout.h"
 #include "window/win32/control_names.h"
 #include "window/win32/dialog_font.h"

@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "common/platform.h"
+#include "zav/host.h"
 #include "window/wrenview.h"
 
 namespace Wrenview {
