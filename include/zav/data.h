@@ -66,9 +66,9 @@ std::string ValueOfLine(std::string_view line);
 
 // The path of the databank's swap file, the lock a program holds while it rebuilds the whole
 // file: the databank temporary folder, "\MEB.", the databank's folder name ("Root" for
-// C:\FileLoc), ".", its file name, ".TMP". Waits until no file stands there (up to seven
-// seconds; a swap file older than that is taken as stale and deleted) and returns the path;
-// it never creates the file. Looks at the databank and the swap path, reads no contents.
+// C:\FileLoc), ".", its file name, ".TMP". Waits while a file stands there; one still there
+// after seven seconds is taken as stale and deleted (when it cannot be deleted, the wait ends
+// and the path is returned all the same). Never creates the file; reads no contents.
 std::string AllocateSwap(const std::string& name);
 
 // ---- Writing ---------------------------------------------------------------------------------
