@@ -49,7 +49,14 @@ TEST_F(ZavCommandsTest, DemoIntoAFolderOfItsOwnPrintsHowToUseIt) {
 TEST_F(ZavCommandsTest, DatabankValuesAreSetReadListedAndRemoved) {
   MakeDemoDrive();
   EXPECT_EQ(Zav({"set", "C:\\Bank", "Colour", "blue"}).status, 0);
-  EXPECT_EQ(Zav({"set", Host("C:\\Bank"), "Size", "x = y"}).status, 0);  // a host path
+#ifdef _WIN32
+  // A host path is a Windows path here, and with C: remapped for the test it would name the
+  // real drive.
+  const std::string bank = "C:\\Bank";
+#else
+  const std::string bank = Host("C:\\Bank");  // a host path
+#endif
+  EXPECT_EQ(Zav({"set", bank, "Size", "x = y"}).status, 0);
   EXPECT_EQ(ReadBytes("C:\\Bank"), "Colour=blue\r\nSize=x = y\r\n");
   EXPECT_EQ(Zav({"get", "C:\\Bank", "colour"}).out, "blue\n");
   EXPECT_EQ(Zav({"get", "STATUS", "Local ID"}).out, "10.0.0.1\n");  // a root databank key
