@@ -20,12 +20,8 @@ inline void PrintTo(const StoredPulse& pulse, std::ostream* out) {
 }
 
 inline constexpr StoredPulse kStoredPulses[] = {
-    {"300", false, 300, "3 Hz (every 300ms)"},
-    {"2000", false, 2000, "500 mHz (every 2s)"},
-    {"2001", true, 2001, "499 mHz (every 2s)"},
-    {"10000", true, 10000, "100 mHz (every 10s)"},
-    {"20000", true, 10000, "50 mHz (every 20s)"},
-    {"-5", false, 1, "Pulse out of range"},
-    {"0.3", false, 1, "Pulse out of range"},
-    {"99999999999", false, 1, "Pulse out of range"},
+    {"300", false, 300, "3 Hz (every 300ms)"},    {"2000", false, 2000, "500 mHz (every 2s)"},
+    {"2001", true, 2001, "499 mHz (every 2s)"},   {"10000", true, 10000, "100 mHz (every 10s)"},
+    {"20000", true, 10000, "50 mHz (every 20s)"}, {"-5", false, 1, "Pulse out of range"},
+    {"0.3", false, 1, "Pulse out of range"},      {"99999999999", false, 1, "Pulse out of range"},
 };

@@ -9,7 +9,8 @@ namespace {
 constexpr char kNameProperty[] = "ZAV control name";
 
 bool HasName(HWND control, const char* name) {
-  const auto atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(GetPropA(control, kNameProperty)));
+  const auto atom =
+      static_cast<ATOM>(reinterpret_cast<uintptr_t>(GetPropA(control, kNameProperty)));
   char stored[64] = {};
   return atom != 0 && GlobalGetAtomNameA(atom, stored, sizeof stored) > 0 &&
          std::strcmp(stored, name) == 0;

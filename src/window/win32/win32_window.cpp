@@ -4,8 +4,6 @@
 
 #include "window/win32/win32_window.h"
 
-#include <commctrl.h>
-
 #include "zav/host.h"
 #include "window/layout.h"
 #include "window/win32/control_names.h"
@@ -55,9 +53,8 @@ Win32Window::Win32Window(std::function<void()> endProgram)
                  MulDiv(Layout::kWindow.height, dpi_, 1440)};
   AdjustWindowRectEx(&client, kWindowStyle, FALSE, 0);
   window_ = CreateWindowExA(0, kWindowClass, kLoadingCaption, kWindowStyle, CW_USEDEFAULT,
-                            CW_USEDEFAULT, client.right - client.left,
-                            client.bottom - client.top, nullptr, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
+                            CW_USEDEFAULT, client.right - client.left, client.bottom - client.top,
+                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   NameControl(window_, "Window");
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
@@ -90,8 +87,8 @@ HWND Win32Window::Make(const char* className, const char* name, const char* text
                        DWORD extendedStyle) {
   const auto px = [this](int twips) { return MulDiv(twips, dpi_, 1440); };
   HWND control = CreateWindowExA(extendedStyle, className, text, kChild | style,
-                                 px(frameLeft + left), px(frameTop + top), px(width),
-                                 px(height), window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                 px(frameLeft + left), px(frameTop + top), px(width), px(height),
+                                 window_, nullptr, GetModuleHandleA(nullptr), nullptr);
   NameControl(control, name);
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (width == 0) FitToText(control, text);
@@ -113,8 +110,8 @@ void Win32Window::BuildPulseFrame() {
   make("STATIC", "Label1", "Fast reaction", SS_LEFT, Layout::kFastLabel);
   make("STATIC", "Label2", "Suspend", SS_RIGHT, Layout::kSuspendLabel);
   lRefresh_[0] = make("STATIC", "lRefresh0", "Refresh", kRefreshStyle, Layout::kPulseRefresh);
-  tPulse_ = make("EDIT", "tPulse", "", ES_AUTOHSCROLL | WS_TABSTOP, Layout::kPulseText,
-                 WS_EX_CLIENTEDGE);
+  tPulse_ =
+      make("EDIT", "tPulse", "", ES_AUTOHSCROLL | WS_TABSTOP, Layout::kPulseText, WS_EX_CLIENTEDGE);
   cExtreme_ = make("BUTTON", "cExtreme", "Extreme", BS_AUTOCHECKBOX | WS_TABSTOP, Layout::kExtreme);
   make("STATIC", "Label3", kExplanationText, SS_LEFT, Layout::kExplanation);
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 // windows.h keeps an old Yield() macro that would stand for the platform layer's Yield.
 #undef Yield
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -62,9 +63,8 @@ class Win32Window : public WindowView {
 
   void BuildPulseFrame();
   void BuildSpyFrame();
-  HWND Make(const char* className, const char* name, const char* text, DWORD style,
-            int frameLeft, int frameTop, int left, int top, int width, int height,
-            DWORD extendedStyle = 0);
+  HWND Make(const char* className, const char* name, const char* text, DWORD style, int frameLeft,
+            int frameTop, int left, int top, int width, int height, DWORD extendedStyle = 0);
   void FitToText(HWND label, const std::string& text);
   void InstallHooks();
 

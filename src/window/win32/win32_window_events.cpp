@@ -3,10 +3,6 @@
 // the end of the window or of the Windows session.
 
 #include "window/win32/win32_window.h"
-
-#include <commctrl.h>
-#include <windowsx.h>
-
 #include "window/wrenview.h"
 
 namespace Wrenview {
@@ -20,14 +16,14 @@ Win32Window* WindowOf(HWND window) {
 bool ReleasedInside(HWND control, LPARAM lParam) {
   RECT client;
   GetClientRect(control, &client);
-  const POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  // The position's two halves are signed: left of or above the control they are negative.
+  const POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   return PtInRect(&client, at) != FALSE;
 }
 
 }  // namespace
 
-LRESULT CALLBACK Win32Window::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CALLBACK Win32Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Win32Window* self = WindowOf(window);
   if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   return self->OnMessage(message, wParam, lParam);
@@ -77,8 +73,8 @@ void Win32Window::OnCommand(HWND control, WORD code) {
 
 // A click on the slider (its button going up on it, moved or not) runs its Click after the
 // trackbar has handled the release, so the value is the final one.
-LRESULT CALLBACK Win32Window::SliderProc(HWND slider, UINT message, WPARAM wParam,
-                                         LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+LRESULT CALLBACK Win32Window::SliderProc(HWND slider, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR self) {
   auto* window = reinterpret_cast<Win32Window*>(self);
   if (message != WM_LBUTTONUP) return DefSubclassProc(slider, message, wParam, lParam);
   const bool inside = ReleasedInside(slider, lParam);

@@ -2,11 +2,8 @@
 // set a control from code raise no notification the handlers react to: TBM_SETPOS sends no
 // scroll message, BM_SETCHECK no click, LB_RESETCONTENT no change of selection.
 
-#include "window/win32/win32_window.h"
-
-#include <commctrl.h>
-
 #include "zav/host.h"
+#include "window/win32/win32_window.h"
 #include "window/wrenview.h"
 
 namespace Wrenview {
@@ -15,7 +12,8 @@ namespace {
 
 std::string TextOf(HWND control) {
   std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 

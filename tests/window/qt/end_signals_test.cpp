@@ -1,5 +1,6 @@
 // The real program, ended from outside as Ctrl-C, `kill` or a closed terminal end it.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,8 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "window_fixture.h"
 

@@ -78,7 +78,8 @@ TEST_F(Win32PulseTest, TheExtremeBoxSetsTheRangeAndSteps) {
   StartWithPulse("1000");
   const auto range = [&] {
     return Wrenview::SliderRange{static_cast<int32_t>(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0)),
-                                 0, static_cast<int32_t>(SendMessageA(slider, TBM_GETLINESIZE, 0, 0)),
+                                 0,
+                                 static_cast<int32_t>(SendMessageA(slider, TBM_GETLINESIZE, 0, 0)),
                                  static_cast<int32_t>(SendMessageA(slider, TBM_GETPAGESIZE, 0, 0))};
   };
   Click(Find("cExtreme"));

@@ -62,7 +62,9 @@ class Win32WindowTest : public WindowTest {
     SendMessageA(control, WM_KEYUP, key, 0xC0000001);
   }
 
-  int32_t Slider() const { return static_cast<int32_t>(SendMessageA(Find("sPulse"), TBM_GETPOS, 0, 0)); }
+  int32_t Slider() const {
+    return static_cast<int32_t>(SendMessageA(Find("sPulse"), TBM_GETPOS, 0, 0));
+  }
   bool Checked(const char* name) const {
     return SendMessageA(Find(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }

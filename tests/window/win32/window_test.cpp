@@ -58,7 +58,8 @@ TEST_F(Win32WindowTest, ControlsStandAtTheirPlacesAsTheirKind) {
     ASSERT_NE(control, nullptr) << c.name;
     EXPECT_STRCASEEQ(ClassOf(control).c_str(), c.kind) << c.name;
     RECT place = Place(control);
-    if (c.frame != nullptr) OffsetRect(&place, -Place(Find(c.frame)).left, -Place(Find(c.frame)).top);
+    if (c.frame != nullptr)
+      OffsetRect(&place, -Place(Find(c.frame)).left, -Place(Find(c.frame)).top);
     EXPECT_EQ(place.left, c.place.left) << c.name;
     EXPECT_EQ(place.top, c.place.top) << c.name;
     EXPECT_EQ(place.right, c.place.right) << c.name;
