@@ -20,6 +20,7 @@ struct FileInfo {
   bool exists = false;
   int64_t length = 0;
   int64_t modified = 0;  // seconds since 1970-01-01 UTC
+  bool readOnly = false;  // the file's attributes forbid writing to it
 };
 
 // One look at the file: an exact-name test first, a case-insensitive search only on a miss.
@@ -35,6 +36,10 @@ bool PathTaken(const std::string& path);
 std::string StoredName(const std::string& path);
 
 bool RenameFile(const std::string& from, const std::string& to);
+// Puts the file `from` in the place of the file `to` in one step: at every moment `to` names
+// either the old file or the new one. Fails while another program holds `from` for writing.
+// A test's RenameFrom fault on either name makes it fail (a file held by another program).
+bool ReplaceFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 
 // The host's general date-and-time form of a moment: on POSIX "yyyy-mm-dd hh:mm:ss", on
@@ -51,7 +56,13 @@ std::string WindowsPath(const std::string& hostPath);
 // released when it closes; the logs quote these numbers. Closed when it goes out of scope.
 class File {
  public:
-  enum class Mode { Read, Append, CreateNew, ReadWrite };
+  // CreateNew makes the file empty, creating it when missing. CreateExclusive creates a file
+  // that must not exist yet (it fails when anything stands at the path) and holds it for
+  // writing: while it is open nobody can delete or rename it, so an open handle shows that its
+  // program lives. ReadHeld reads a file that no other program may open for writing until it is
+  // closed (their opens wait, or fail after a while on Windows); it fails while another program
+  // holds the file for writing, and leaves the file free to be replaced (ReplaceFile).
+  enum class Mode { Read, Append, CreateNew, ReadWrite, CreateExclusive, ReadHeld };
 
   File() = default;
   File(const std::string& path, Mode mode);

@@ -287,6 +287,7 @@ FileInfo Stat(const std::string& path) {
   info.exists = true;
   info.length = st.st_size;
   info.modified = st.st_mtime;
+  info.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   return info;
 }
 
@@ -313,6 +314,21 @@ bool RenameFile(const std::string& from, const std::string& to) {
   if (!source || !target || !IsNormalFile(*source, st)) return false;
   // Like Windows, never replace an existing file.
   return UnlessWriterHolds(from, *source, [&] { return RenameNoReplace(*source, *target); });
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
+      InjectedFault(Testing::FileFault::RenameFrom, to)) {
+    return false;
+  }
+  const auto source = ToHost(from);
+  const auto target = ToHost(to);
+  struct stat st;
+  if (!source || !target || !IsNormalFile(*source, st)) return false;
+  // rename() replaces the target in one step; a writer of the old file either finished before
+  // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
+  return UnlessWriterHolds(from, *source,
+                           [&] { return rename(source->c_str(), target->c_str()) == 0; });
 }
 
 bool DeleteFile(const std::string& path) {
@@ -500,6 +516,14 @@ bool HoldForWriting(int fd, const std::string& host, const struct stat& opened) 
   return NamesFile(host, opened);
 }
 
+// Takes the exclusive lock of a file opened with ReadHeld, without waiting: writers hold the
+// shared lock, so this fails while one does, and writers that come later wait for it. False
+// also when the file was moved away between the open and the lock.
+bool HoldAgainstWriters(int fd, const std::string& host, const struct stat& opened) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+  return NamesFile(host, opened);
+}
+
 }  // namespace
 
 intptr_t Open(const std::string& path, File::Mode mode) {
@@ -520,10 +544,23 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     case File::Mode::ReadWrite:
       flags = O_RDWR;
       break;
+    case File::Mode::CreateExclusive:
+      flags = O_WRONLY | O_CREAT | O_EXCL;
+      creates = true;
+      break;
+    case File::Mode::ReadHeld:
+      flags = O_RDONLY;
+      break;
   }
   std::string host;
   struct stat opened;
   if (mode == File::Mode::Read) return OpenName(path, flags, creates, host, opened);
+  if (mode == File::Mode::ReadHeld) {
+    const int fd = OpenName(path, flags, creates, host, opened);
+    if (fd < 0 || HoldAgainstWriters(fd, host, opened)) return fd;
+    close(fd);
+    return -1;
+  }
   // Each retry follows one rename or delete of the file by another program.
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {

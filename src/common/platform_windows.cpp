@@ -151,6 +151,7 @@ FileInfo Stat(const std::string& path) {
   info.length =
       static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
   info.modified = UnixSeconds(data.ftLastWriteTime);
+  info.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   return info;
 }
 
@@ -175,6 +176,17 @@ bool RenameFile(const std::string& from, const std::string& to) {
   // MoveFileA would copy across drives; a rename fails there. Never replaces a file, and the
   // check is part of the move.
   return MoveFileExA(source->c_str(), ToHost(to).c_str(), 0) != 0;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
+      InjectedFault(Testing::FileFault::RenameFrom, to)) {
+    return false;
+  }
+  const auto source = NormalHostFile(from);
+  if (!source) return false;
+  RunBeforeMove(from);
+  return MoveFileExA(source->c_str(), ToHost(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 bool DeleteFile(const std::string& path) {
@@ -431,12 +443,20 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     case File::Mode::ReadWrite:
       access = GENERIC_READ | GENERIC_WRITE;
       break;
+    case File::Mode::CreateExclusive:
+      access = GENERIC_WRITE;
+      disposition = CREATE_NEW;
+      break;
+    case File::Mode::ReadHeld:
+      break;
   }
   // Others may read and write the file while it is open. A reader lets them rename or delete
   // it too; a writer does not, so that nobody moves a file away from under an entry that is
   // being written (receiving moves an interface file to its swap copy).
+  // A held read shares no write access: writers cannot open the file until it is closed.
   DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
   if (mode == File::Mode::Read) share |= FILE_SHARE_DELETE;
+  if (mode == File::Mode::ReadHeld) share = FILE_SHARE_READ | FILE_SHARE_DELETE;
   const HANDLE file = OpenSharing(ToHost(path), access, share, disposition);
   if (file == INVALID_HANDLE_VALUE) return -1;
   // Only normal files: no devices, pipes or consoles behind a file name. A reader also refuses
