@@ -24,6 +24,7 @@ struct FileInfo {
   bool exists = false;
   int64_t length = 0;
   int64_t modified = 0;  // seconds since 1970-01-01 UTC
+  bool readOnly = false;  // the file's attributes forbid writing to it
 };
 
 // Looks at the file at a system path (an exact-name test first, a search without regard to

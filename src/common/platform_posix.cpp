@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -336,6 +337,7 @@ FileInfo Stat(const std::string& path) {
   info.exists = true;
   info.length = st.st_size;
   info.modified = st.st_mtime;
+  info.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   return info;
 }
 
@@ -353,7 +355,9 @@ std::string StoredName(const std::string& path) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  if (InjectedFault(Testing::FileFault::RenameFrom, from)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
+    return false;
+  }
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
@@ -362,8 +366,23 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return UnlessWriterHolds(from, *source, [&] { return RenameNoReplace(*source, *target); });
 }
 
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
+      InjectedFault(Testing::FileFault::RenameFrom, to)) {
+    return false;
+  }
+  const auto source = ToHost(from);
+  const auto target = ToHost(to);
+  struct stat st;
+  if (!source || !target || !IsNormalFile(*source, st)) return false;
+  // rename() replaces the target in one step; a writer of the old file either finished before
+  // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
+  return UnlessWriterHolds(from, *source,
+                           [&] { return rename(source->c_str(), target->c_str()) == 0; });
+}
+
 bool DeleteFile(const std::string& path) {
-  if (InjectedFault(Testing::FileFault::Delete, path)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
   const auto host = ToHost(path);
   struct stat st;
   if (!host || !IsNormalFile(*host, st)) return false;
@@ -493,9 +512,12 @@ std::optional<std::string> NormalHostFile(const std::string& path) {
 
 }  // namespace
 
-bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
+namespace {
+
+// Starts the program of a command line in a session of its own; 0 when it cannot start.
+pid_t Spawn(const std::string& commandLine) {
   auto call = Paths::ReadCommandLine(commandLine, NormalHostFile);
-  if (!call) return false;
+  if (!call) return 0;
   std::vector<char*> argv;
   for (auto& word : call->words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -505,7 +527,14 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, call->hostFile.c_str(), nullptr, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return false;
+  return rc == 0 ? pid : 0;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
+  const pid_t pid = Spawn(commandLine);
+  if (pid == 0) return false;
   // Detached: nobody waits for the program, but its exit status is collected.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
@@ -514,6 +543,20 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
 namespace Testing {
 
 bool MarkHidden(const std::string& /*path*/, bool /*asSystemFile*/) { return false; }
+
+intptr_t StartWaitableProgram(const std::string& commandLine) { return Spawn(commandLine); }
+
+int WaitForProgram(intptr_t program) {
+  int status = 0;
+  pid_t rc;
+  do {
+    rc = waitpid(static_cast<pid_t>(program), &status, 0);
+  } while (rc < 0 && errno == EINTR);
+  if (rc < 0 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void KillProgram(intptr_t program) { kill(static_cast<pid_t>(program), SIGKILL); }
 
 }  // namespace Testing
 
@@ -610,6 +653,14 @@ bool HoldForWriting(int fd, const std::string& host, const struct stat& opened) 
   return NamesFile(host, opened);
 }
 
+// Takes the exclusive lock of a file opened with ReadHeld, without waiting: writers hold the
+// shared lock, so this fails while one does, and writers that come later wait for it. False
+// also when the file was moved away between the open and the lock.
+bool HoldAgainstWriters(int fd, const std::string& host, const struct stat& opened) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+  return NamesFile(host, opened);
+}
+
 }  // namespace
 
 intptr_t Open(const std::string& path, File::Mode mode) {
@@ -630,10 +681,23 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     case File::Mode::ReadWrite:
       flags = O_RDWR;
       break;
+    case File::Mode::CreateExclusive:
+      flags = O_WRONLY | O_CREAT | O_EXCL;
+      creates = true;
+      break;
+    case File::Mode::ReadHeld:
+      flags = O_RDONLY;
+      break;
   }
   std::string host;
   struct stat opened;
   if (mode == File::Mode::Read) return OpenName(path, flags, creates, host, opened);
+  if (mode == File::Mode::ReadHeld) {
+    const int fd = OpenName(path, flags, creates, host, opened);
+    if (fd < 0 || HoldAgainstWriters(fd, host, opened)) return fd;
+    close(fd);
+    return -1;
+  }
   // Each retry follows one rename or delete of the file by another program.
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 // Win32 spells these as macros; the layer's own functions of the same names come first.
 #undef DeleteFile
+#undef ReplaceFile
 #undef Yield
 
 #include <algorithm>
@@ -201,6 +202,7 @@ FileInfo Stat(const std::string& path) {
   info.length =
       static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
   info.modified = UnixSeconds(data.ftLastWriteTime);
+  info.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   return info;
 }
 
@@ -216,7 +218,9 @@ std::string StoredName(const std::string& path) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  if (InjectedFault(Testing::FileFault::RenameFrom, from)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
+    return false;
+  }
   const auto source = NormalHostFile(from);
   if (!source) return false;
   RunBeforeMove(from);
@@ -225,8 +229,19 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return MoveFileExA(source->c_str(), ToHost(to).c_str(), 0) != 0;
 }
 
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
+      InjectedFault(Testing::FileFault::RenameFrom, to)) {
+    return false;
+  }
+  const auto source = NormalHostFile(from);
+  if (!source) return false;
+  RunBeforeMove(from);
+  return MoveFileExA(source->c_str(), ToHost(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 bool DeleteFile(const std::string& path) {
-  if (InjectedFault(Testing::FileFault::Delete, path)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
   const auto host = NormalHostFile(path);
   if (!host) return false;
   RunBeforeMove(path);
@@ -333,7 +348,12 @@ std::string AccessProblem(const std::string& path, Access access) {
   return {};
 }
 
-bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
+
+namespace {
+
+// Starts the program of a command line in a process group of its own, with no handles of ours;
+// false when it cannot start.
+bool Spawn(const std::string& commandLine, int32_t windowStyle, PROCESS_INFORMATION& process) {
   const auto call = Paths::ReadCommandLine(commandLine, NormalHostFile);
   if (!call) return false;
   // The new program reads its own arguments from the text; a program path with blanks that
@@ -343,13 +363,20 @@ bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(windowStyle);
-  PROCESS_INFORMATION process{};
-  // Detached: its own process group, no handles of ours, nobody waits for it.
   if (!CreateProcessA(call->hostFile.c_str(), text.data(), nullptr, nullptr, FALSE,
                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process)) {
     return false;
   }
   CloseHandle(process.hThread);
+  return true;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
+  PROCESS_INFORMATION process{};
+  // Detached: nobody waits for it.
+  if (!Spawn(commandLine, windowStyle, process)) return false;
   CloseHandle(process.hProcess);
   return true;
 }
@@ -359,6 +386,28 @@ namespace Testing {
 bool MarkHidden(const std::string& path, bool asSystemFile) {
   const DWORD attribute = asSystemFile ? FILE_ATTRIBUTE_SYSTEM : FILE_ATTRIBUTE_HIDDEN;
   return SetFileAttributesA(ToHost(path).c_str(), attribute) != 0;
+}
+
+// The process handle stands for the program; the exit code 137 marks a kill, as on POSIX.
+constexpr UINT kKilled = 137;
+
+intptr_t StartWaitableProgram(const std::string& commandLine) {
+  PROCESS_INFORMATION process{};
+  if (!Spawn(commandLine, 6, process)) return 0;
+  return reinterpret_cast<intptr_t>(process.hProcess);
+}
+
+int WaitForProgram(intptr_t program) {
+  const HANDLE process = reinterpret_cast<HANDLE>(program);
+  DWORD code = 0;
+  const bool waited = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
+                      GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  return waited && code != kKilled ? static_cast<int>(code) : -1;
+}
+
+void KillProgram(intptr_t program) {
+  TerminateProcess(reinterpret_cast<HANDLE>(program), kKilled);
 }
 
 }  // namespace Testing
@@ -527,12 +576,20 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     case File::Mode::ReadWrite:
       access = GENERIC_READ | GENERIC_WRITE;
       break;
+    case File::Mode::CreateExclusive:
+      access = GENERIC_WRITE;
+      disposition = CREATE_NEW;
+      break;
+    case File::Mode::ReadHeld:
+      break;
   }
   // Others may read and write the file while it is open. A reader lets them rename or delete
   // it too; a writer does not, so that nobody moves a file away from under an entry that is
   // being written (receiving moves an interface file to its swap copy).
+  // A held read shares no write access: writers cannot open the file until it is closed.
   DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
   if (mode == File::Mode::Read) share |= FILE_SHARE_DELETE;
+  if (mode == File::Mode::ReadHeld) share = FILE_SHARE_READ | FILE_SHARE_DELETE;
   const HANDLE file = OpenSharing(ToHost(path), access, share, disposition);
   if (file == INVALID_HANDLE_VALUE) return -1;
   // Only normal files: no devices, pipes or consoles behind a file name. A reader also refuses

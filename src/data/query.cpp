@@ -15,6 +15,7 @@ struct Found {
   bool found = false;
   std::string value;
   int channel = 0;  // 0: no file was opened
+  bool ended = false;  // the entry's line has its line end: no writer is still adding to it
 };
 
 Found ReadKey(const std::string& path, const std::string& key) {
@@ -31,6 +32,7 @@ Found ReadKey(const std::string& path, const std::string& key) {
     if (Text::SameKey(line.substr(0, equals), key)) {
       result.found = true;
       result.value = Text::Trim(line.substr(equals + 1));
+      result.ended = !reader.LastLineOpen();
       break;
     }
   }
@@ -75,8 +77,9 @@ std::string Query(const std::string& name, const std::string& key) {
   // The stamp taken before the read goes with what was read: a change made while reading
   // then shows as a new stamp and the next Query reads again.
   std::string readStamp = stamp;
-  if (found.found && found.value.empty()) {
-    // An entry with an empty value stands for no value: it is removed from the file.
+  if (found.found && found.value.empty() && found.ended) {
+    // An entry with an empty value stands for no value: it is removed from the file. One
+    // that meets the end of the file may be a long write that has not all arrived yet.
     RemoveEntry(name, key);
     readStamp = CurrentStamp(path);
   }

@@ -1,7 +1,10 @@
-// The standard method of SetValue: the databank is rebuilt through its swap file. The rename
-// to the swap path takes the lock; the rebuilt file replaces the old one; deleting the swap
-// file releases the lock. When any step fails the old databank is put back, so that a failed
-// write never costs the databank an entry.
+// The standard method of SetValue: the databank is rebuilt under its swap-file lock. Creating
+// the swap file takes the lock; the databank is held against writers while its lines are
+// copied into a new file beside it; that file replaces the databank in one rename; deleting
+// the swap file releases the lock. At every moment the databank's path holds a whole
+// databank, old or new: readers never find it missing or half written, a program killed at
+// any step leaves the old one (or the new one), and a failed step costs nothing. Writers that
+// come during the copy wait for the new file, so no append or in-place write is lost.
 
 #include "common/platform.h"
 #include "zav/text.h"
@@ -13,16 +16,21 @@ namespace Data {
 namespace {
 
 constexpr size_t kFlushAt = 64 * 1024;
-constexpr int kRenameTries = 250;        // one pause of about a millisecond between tries
-constexpr float kRenameSeconds = 0.25f;  // and no longer than this by the timer
+constexpr int kHoldTries = 1000;  // one pause of about a millisecond between tries
+constexpr float kHoldSeconds = 1.0f;  // and no longer than this by the timer
+// The new databank is written beside the old one under this name, so that one rename on the
+// same drive puts it in place.
+const char* const kFreshEnd = ".MEB.TMP";
 
 // Lines the rebuild drops: blank lines, lines with an empty key or an empty value, and every
 // entry line of the key being written.
 bool Dropped(std::string_view line, const std::string& key) {
-  const auto trimmed = Text::TrimView(line);
-  if (trimmed.empty() || trimmed.front() == '=' || trimmed.back() == '=') return true;
   const size_t equals = line.find('=');
-  return equals != std::string_view::npos && Text::SameKey(line.substr(0, equals), key);
+  if (equals == std::string_view::npos) return Text::TrimView(line).empty();
+  // Only the value after the first "=" counts: a value may itself end in "=" (base64).
+  const auto lineKey = line.substr(0, equals);
+  return Text::TrimView(lineKey).empty() || Text::TrimView(line.substr(equals + 1)).empty() ||
+         Text::SameKey(lineKey, key);
 }
 
 // Copies the lines of `from` into `to` as `copy` turns them out, and then `tail`.
@@ -46,26 +54,33 @@ bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
   return out.empty() || to.Write(out);
 }
 
-// Renames the databank to its swap path, which takes the lock. A program searching the
-// databank holds it open for that moment (for writing, under a shared lock), which refuses the
-// rename: it is tried again for about a quarter of a second while the databank is still
-// there. A timer that goes back (midnight) ends the tries at once.
-bool TakeLock(const std::string& path, const std::string& swap) {
+// The databank held against writers for the copy (see Platform::File::Mode::ReadHeld). A
+// program that is appending or inscribing holds it for a moment: the hold is tried again for
+// about a second while the databank is there. A timer that goes back (midnight) ends the
+// tries at once.
+Platform::File HoldDatabank(const std::string& path) {
   const float start = Platform::Timer();
   for (int tries = 1;; ++tries) {
-    if (Platform::RenameFile(path, swap)) return true;
+    Platform::File held(path, Platform::File::Mode::ReadHeld);
+    if (held.IsOpen()) return held;
     const float elapsed = Platform::Timer() - start;
-    if (tries >= kRenameTries || elapsed < 0 || elapsed >= kRenameSeconds) return false;
-    if (!Platform::Stat(path).exists) return false;
+    if (tries >= kHoldTries || elapsed < 0 || elapsed >= kHoldSeconds) return held;
+    if (!Platform::Stat(path).exists) return held;
     Platform::Yield(1);
   }
 }
 
-// Puts the old databank back from the swap file after a failed rebuild. When that is not
-// possible the swap file stays: it holds the only full copy.
-void PutBack(const std::string& path, const std::string& swap) {
-  if (Platform::Stat(path).exists) Platform::DeleteFile(path);
-  Platform::RenameFile(swap, path);
+// Puts the new file in the databank's place in one step. Windows replaces no file that is
+// open, even by the program replacing it: then the hold is let go first, and readers that
+// have the databank open for a moment are waited for.
+bool PutInPlace(const std::string& fresh, const std::string& path, Platform::File& held) {
+  if (Platform::ReplaceFile(fresh, path)) return true;
+  held.Close();
+  for (int tries = 1; tries < kHoldTries; ++tries) {
+    if (Platform::ReplaceFile(fresh, path)) return true;
+    Platform::Yield(1);
+  }
+  return false;
 }
 
 }  // namespace
@@ -101,21 +116,29 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
 Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
                            const std::string& tail) {
   Rebuilt result;
-  if (!TakeLock(path, swap)) return result;  // the databank stays as it was
-  bool copied = false;
+  // Appending and inscribing refuse a read-only databank; so does the rebuild.
+  if (Platform::Stat(path).readOnly) return result;
+  Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
+  if (!lock.IsOpen()) return result;  // another program rebuilds it: the databank stays
+  result.swapChannel = lock.Channel();
+  const std::string fresh = path + kFreshEnd;
+  bool replaced = false;
   {
-    Platform::File bank(path, Platform::File::Mode::Append);
-    Platform::File old(swap, Platform::File::Mode::Read);
-    result.bankChannel = bank.Channel();
-    result.swapChannel = old.Channel();
-    copied = bank.IsOpen() && old.IsOpen() && CopyLines(old, bank, copy, tail) && !old.ReadFailed();
+    Platform::File held = HoldDatabank(path);
+    if (held.IsOpen()) {
+      Platform::File bank(fresh, Platform::File::Mode::CreateNew);
+      result.bankChannel = bank.Channel();
+      const bool copied =
+          bank.IsOpen() && CopyLines(held, bank, copy, tail) && !held.ReadFailed();
+      bank.Close();
+      replaced = copied && PutInPlace(fresh, path, held);
+    }
   }
-  if (!copied) {
-    PutBack(path, swap);
-    return result;
-  }
+  if (!replaced && Platform::Stat(fresh).exists) Platform::DeleteFile(fresh);
+  // The lock goes last: until then programs that follow the swap-file rule wait.
+  lock.Close();
   Platform::DeleteFile(swap);
-  result.ok = true;
+  result.ok = replaced;
   return result;
 }
 

@@ -62,6 +62,20 @@ void Overwrite(Outcome& out, const std::string& name, const std::string& path,
   }
 }
 
+// A full disk may cut an append short, and the part that landed ("Price=100" of
+// "Price=1000000") would read as a value that nobody wrote. Blanks written over it in place,
+// where the disk needs no new room, leave an entry that holds no value. Only a line whose text
+// is the start of this value is taken for the cut one.
+void BlankCutAppend(const std::string& path, const std::string& key, const std::string& value) {
+  Platform::File bank(path, Platform::File::Mode::ReadWrite);
+  const KeyLine line = FindKeyLine(bank, key);
+  if (!line.found || line.storedValue.size() >= value.size() ||
+      value.compare(0, line.storedValue.size(), line.storedValue) != 0) {
+    return;
+  }
+  InscribeField(bank, line, std::string(static_cast<size_t>(line.fieldWidth), ' '));
+}
+
 // Whether this process wrote this value of the key into the file as it is now; that is logged.
 // Most writes change a value, and no slot holds it: those spare the stamp.
 bool AlreadyWritten(const std::string& path, const std::string& key, const std::string& value) {
@@ -141,9 +155,13 @@ bool WriteValue(const std::string& name, const std::string& key, const std::stri
     Overwrite(out, name, path, key, value, bank, line);
   } else {
     out.methods += "Appending. ";
-    out.ok = AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
+    // A search that could not read to the end may have missed the key: a line appended
+    // behind the key's old one would never be read.
+    out.ok = !bank.ReadFailed() &&
+             AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
   }
   bank.Close();  // before the stamp is taken
+  if (!out.ok && !line.found) BlankCutAppend(path, key, value);
   Finish(out, name, path, key);
   return out.ok;
 }

@@ -1,8 +1,17 @@
 // The swap-file lock: one file per databank in the databank temporary folder whose existence
 // means that some process is rebuilding that databank. AllocateSwap only waits until the file
-// is gone; the writer takes the lock by renaming the databank to the swap path.
+// is gone; the rebuild takes the lock by creating the file (see rebuild.cpp).
+//
+// A swap file can be left behind by a program that died. This store's own lock is an empty
+// file that its program holds open, so nobody can delete it while the program lives: an empty
+// swap file that can be deleted is left over and goes at once. Programs of the older way
+// rename the databank itself to the swap path, so a swap file with entries may hold the only
+// full copy of the databank: after the time-out it is never just deleted, it goes back (see
+// RecoverSwap).
 
 #include <cmath>
+#include <string_view>
+#include <unordered_set>
 
 #include "common/platform.h"
 #include "zav/text.h"
@@ -41,6 +50,50 @@ double Elapsed(double from, double to) {
   return seconds < -kDay / 2 ? seconds + kDay : seconds;
 }
 
+// A swap file that no living program holds and that holds nothing: a lock whose program died.
+bool LeftOverLock(const std::string& swap) {
+  return Platform::Stat(swap).length == 0 && Platform::DeleteFile(swap);
+}
+
+// The upper-cased keys of a file's entry lines.
+std::unordered_set<std::string> KeysOf(const std::string& path) {
+  std::unordered_set<std::string> keys;
+  Platform::File file(path, Platform::File::Mode::Read);
+  Platform::LineReader reader(file);
+  std::string_view line;
+  int64_t offset;
+  while (reader.Next(line, offset)) {
+    if (line.find('=') != std::string_view::npos) keys.insert(Text::Upper(KeyOfLine(line)));
+  }
+  return keys;
+}
+
+// Brings a timed-out swap file's entries back and removes it; false while a living program
+// holds it (or it cannot be read). With the databank missing the swap file is put back in its
+// place; otherwise the databank may be a copy that the dead program had only begun, or one
+// that others wrote to since: every entry of the swap file whose key the databank lacks is
+// appended to it. Nothing the databank holds is replaced, and doing it twice adds nothing.
+bool RecoverSwap(const std::string& path, const std::string& swap) {
+  if (!Platform::Stat(path).exists) return Platform::RenameFile(swap, path);
+  const auto present = KeysOf(path);
+  std::string missing;
+  {
+    Platform::File file(swap, Platform::File::Mode::Read);
+    if (!file.IsOpen()) return false;
+    Platform::LineReader reader(file);
+    std::string_view line;
+    int64_t offset;
+    while (reader.Next(line, offset)) {
+      const std::string key = KeyOfLine(line);
+      if (key.empty() || ValueOfLine(line).empty()) continue;
+      if (present.count(Text::Upper(key)) == 0) (missing += line) += "\r\n";
+    }
+    if (file.ReadFailed()) return false;
+  }
+  if (!missing.empty() && !Platform::AppendToFile(path, missing)) return false;
+  return Platform::DeleteFile(swap);
+}
+
 }  // namespace
 
 std::string AllocateSwap(const std::string& name) {
@@ -48,7 +101,10 @@ std::string AllocateSwap(const std::string& name) {
   bool conflict = false;
   double start = 0;
   double waitingMark = 0;
+  const std::string path = ResolveDatabankPath(name);
   while (Platform::Stat(swap).exists) {
+    if (LeftOverLock(swap)) continue;
+    Platform::Yield(1);
     const double now = Platform::Timer();
     if (!conflict) {
       conflict = true;
@@ -59,9 +115,9 @@ std::string AllocateSwap(const std::string& name) {
       waitingMark = std::nearbyint(now);
     }
     if (Elapsed(start, now) > kTimeOut) {
-      // A swap file that cannot be removed would keep every writer waiting for ever: the
-      // wait ends, and the caller's rename onto the still-present file then fails safely.
-      if (!Platform::DeleteFile(swap)) break;
+      // A swap file that a living program holds would keep every writer waiting for ever:
+      // the wait ends, and the caller's creation of the still-present file fails safely.
+      if (!RecoverSwap(path, swap)) break;
       Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
     }
   }

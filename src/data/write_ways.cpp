@@ -80,20 +80,17 @@ Inscribed InscribeField(Platform::File& file, const KeyLine& line, const std::st
   const auto differs = [&](size_t i) {
     return i >= line.storedValue.size() || line.storedValue[i] != field[i];
   };
-  // Each run of differing bytes goes out in one write; bytes that are already right are not
-  // written.
-  for (size_t first = 0; first < field.size();) {
-    if (!differs(first)) {
-      ++first;
-      continue;
-    }
-    size_t end = first + 1;
-    while (end < field.size() && differs(end)) ++end;
-    const auto run = std::string_view(field).substr(first, end - first);
-    if (!file.WriteBytesAt(line.fieldStart + static_cast<int64_t>(first), run)) return result;
-    result.bytes += static_cast<int32_t>(run.size());
-    first = end;
+  size_t first = 0;
+  while (first < field.size() && !differs(first)) ++first;
+  size_t end = field.size();
+  while (end > first && !differs(end - 1)) --end;
+  // From the first differing byte to the last in one write: a program killed during it leaves
+  // the old value or the new one, never a mix of several writes.
+  const auto run = std::string_view(field).substr(first, end - first);
+  if (!run.empty() && !file.WriteBytesAt(line.fieldStart + static_cast<int64_t>(first), run)) {
+    return result;
   }
+  result.bytes = static_cast<int32_t>(run.size());
   result.ok = true;
   return result;
 }

@@ -20,9 +20,8 @@ struct FailureCase {
 
 constexpr const char* kBefore = "A=1\r\nK=5\r\nB=2\r\n";
 
-// Whatever step of a rebuild fails, the databank keeps every entry: the old file is put back
-// from the swap file, or, where even that fails, the swap file is kept as the full copy. No
-// write is claimed in the log and none is cached.
+// Whatever step of a rebuild fails, the databank keeps every entry: the new file never takes
+// its place, and no lock is left behind. No write is claimed in the log and none is cached.
 TEST_F(WriteFailureTest, FailedRebuildKeepsEveryEntry) {
   const FailureCase cases[] = {
       {"swap path taken by a stale file that cannot be removed",
@@ -31,35 +30,41 @@ TEST_F(WriteFailureTest, FailedRebuildKeepsEveryEntry) {
        kBefore,
        "stale\r\n",
        "stale\r\n"},
-      {"new databank file cannot be created",
+      {"databank cannot be held against writers",
        {{FileFault::Open, "\\Data\\Bank"}},
        true,
        kBefore,
        nullptr,
        nullptr},
+      {"new databank file cannot be created",
+       {{FileFault::Open, "\\Data\\Bank.MEB.TMP"}},
+       true,
+       kBefore,
+       nullptr,
+       nullptr},
       {"rebuilt file cannot be written (disk full)",
-       {{FileFault::Write, "\\Data\\Bank"}},
+       {{FileFault::Write, "\\Data\\Bank.MEB.TMP"}},
        false,
        kBefore,
        nullptr,
        nullptr},
-      {"swap file cannot be read",
+      {"swap file cannot be created",
        {{FileFault::Open, "MEB.Data.Bank.TMP"}},
        false,
        kBefore,
        nullptr,
        nullptr},
-      {"reading the swap file fails",
-       {{FileFault::Read, "MEB.Data.Bank.TMP"}},
-       false,
+      {"reading the databank fails",
+       {{FileFault::Read, "\\Data\\Bank"}},
+       true,
        kBefore,
        nullptr,
        nullptr},
-      {"old databank cannot be put back",
-       {{FileFault::Open, "\\Data\\Bank"}, {FileFault::RenameFrom, "MEB.Data.Bank.TMP"}},
+      {"new file cannot take the databank's place",
+       {{FileFault::RenameFrom, "\\Data\\Bank"}},
        true,
-       nullptr,
        kBefore,
+       nullptr,
        nullptr},
   };
   for (const auto& c : cases) {

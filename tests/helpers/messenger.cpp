@@ -11,6 +11,7 @@
 #include "io/traffic.h"
 
 int main(int argc, char** argv) {
+  Platform::Testing::StopAtFileOperationFromEnvironment();
   if (argc != 4) return 2;
   const int first = std::stoi(argv[1]);
   const int count = std::stoi(argv[2]);

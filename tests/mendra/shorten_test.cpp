@@ -78,9 +78,10 @@ TEST_F(ShortenDatabankTest, FailedRewriteKeepsTheDatabank) {
     FileFault fault;
     const char* pathEnd;
   } cases[] = {
-      {"swap file cannot be read", FileFault::Open, "MEB.Zav.STATUS.TMP"},
-      {"new file cannot be created", FileFault::Open, "\\Zav\\STATUS"},
-      {"new file cannot be written (disk full)", FileFault::Write, "\\Zav\\STATUS"},
+      {"swap file cannot be created", FileFault::Open, "MEB.Zav.STATUS.TMP"},
+      {"databank cannot be held against writers", FileFault::Open, "\\Zav\\STATUS"},
+      {"new file cannot be created", FileFault::Open, "\\Zav\\STATUS.MEB.TMP"},
+      {"new file cannot be written (disk full)", FileFault::Write, "\\Zav\\STATUS.MEB.TMP"},
   };
   MakeFolder("C:\\Zav");
   WriteBytes("C:\\FileLoc", "Temporary path=C:\\Zav\r\n");
@@ -93,5 +94,6 @@ TEST_F(ShortenDatabankTest, FailedRewriteKeepsTheDatabank) {
     Platform::Testing::ClearFileFaults();
     EXPECT_EQ(ReadBytes("C:\\Zav\\STATUS"), before);
     EXPECT_FALSE(HostExists("C:\\Zav\\MEB.Zav.STATUS.TMP"));
+    EXPECT_FALSE(HostExists("C:\\Zav\\STATUS.MEB.TMP"));
   }
 }

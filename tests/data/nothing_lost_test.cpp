@@ -1,0 +1,112 @@
+// What a databank keeps when other programs, dead programs and full disks are about: a swap
+// file is never deleted while it may hold the only copy, a live lock is never broken, a value
+// that ends in "=" is a value, a half-written entry is not removed, a cut append is no value,
+// and a read-only databank is not rebuilt.
+
+#include <filesystem>
+#include <string>
+
+#include "common/platform.h"
+#include "data/data.h"
+#include "data/writing.h"
+#include "data_writing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace PT = Platform::Testing;
+
+class NothingLostTest : public DataWritingTest {
+ protected:
+  // A waiting clock: every timer read moves a quarter of a second, so a time-out comes at once.
+  static void WaitQuickly() { PT::UseFakeClock({2003, 7, 5, 14, 3, 27}, 0.5, 0.25); }
+};
+
+// Programs of the older way renamed the databank to the swap path and copied it back; one
+// that died left the only full copy there.
+TEST_F(NothingLostTest, ADeadProgramsSwapCopyComesBack) {
+  const struct {
+    const char* what;
+    const char* bank;
+    const char* after;
+  } cases[] = {
+      {"copy back begun", "A=1\r\n", "B=2\r\nC=3\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(kBank, c.bank);
+    WriteBytes(kSwap, "A=1\r\nB=2\r\nC=3\r\n");
+    WaitQuickly();
+    Data::RemoveEntry(kBank, "A");
+    EXPECT_EQ(ReadBytes(kBank), c.after);
+    EXPECT_FALSE(HostExists(kSwap));
+  }
+}
+
+// A program that holds its lock lives: the time-out gives up instead of deleting the lock.
+TEST_F(NothingLostTest, ALiveLockIsNeverBroken) {
+  WriteBytes(kBank, "A=1\r\n");
+  Platform::File lock(kSwap, Platform::File::Mode::CreateExclusive);
+  ASSERT_TRUE(lock.IsOpen());
+  WaitQuickly();
+  EXPECT_FALSE(Data::WriteValue(kBank, "A", "longer"));
+  EXPECT_TRUE(HostExists(kSwap));
+  EXPECT_EQ(ReadBytes(kBank), "A=1\r\n");
+  lock.Close();
+  // Left empty by a program that died: gone at once, without the wait.
+  PT::UseRealClock();
+  EXPECT_TRUE(Data::WriteValue(kBank, "A", "longer"));
+  EXPECT_FALSE(HostExists(kSwap));
+}
+
+TEST_F(NothingLostTest, AValueEndingInEqualsSurvivesRebuilds) {
+  WriteBytes(kBank, "Token=YWJj=\r\nB=2\r\n");
+  Data::SetValue(kBank, "B", "twenty");
+  EXPECT_EQ(ReadBytes(kBank), "Token=YWJj=\r\nB=twenty\r\n");
+}
+
+// A long write becomes visible a part at a time: "K=" at the end of the file may be the start
+// of "K=value".
+TEST_F(NothingLostTest, QueryRemovesAnEmptyEntryOnlyWhenItsLineIsEnded) {
+  WriteBytes(kBank, "A=1\r\nK=");
+  EXPECT_EQ(Data::Query(kBank, "K"), "");
+  EXPECT_EQ(ReadBytes(kBank), "A=1\r\nK=");
+  Data::ClearCaches();
+  WriteBytes(kBank, "A=1\r\nK=\r\n");
+  EXPECT_EQ(Data::Query(kBank, "K"), "");
+  EXPECT_EQ(ReadBytes(kBank), "A=1\r\n");
+}
+
+TEST_F(NothingLostTest, AnAppendCutShortByAFullDiskLeavesNoValue) {
+  WriteBytes(kBank, "A=1\r\n");
+  PT::InjectFileFault(PT::FileFault::Write, "\\Data\\Bank", 9);  // "Price=100" lands
+  EXPECT_FALSE(Data::WriteValue(kBank, "Price", "1000000"));
+  PT::ClearFileFaults();
+  Data::ClearCaches();
+  EXPECT_EQ(Data::Query(kBank, "Price"), "");
+  EXPECT_EQ(Data::Query(kBank, "A"), "1");
+}
+
+TEST_F(NothingLostTest, AReadOnlyDatabankIsNotRebuilt) {
+  WriteBytes(kBank, "A=1\r\nB=2\r\n");
+  const fs::path host = Platform::HostPath(kBank);
+  fs::permissions(host, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_TRUE(Platform::Stat(kBank).readOnly);
+  EXPECT_FALSE(Data::WriteValue(kBank, "A", "longer"));
+  Data::RemoveEntry(kBank, "B");
+  fs::permissions(host, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadBytes(kBank), "A=1\r\nB=2\r\n");
+}
+
+// While the new file is being put in place, the databank's path holds the old one whole.
+TEST_F(NothingLostTest, ReadersNeverFindTheDatabankMissingOrHalfWritten) {
+  WriteBytes(kBank, "A=1\r\nB=2\r\nC=3\r\n");
+  std::string seen;
+  PT::BeforeNextMove("Bank.MEB.TMP", [&] { seen = ReadBytes(kBank); });
+  Data::SetValue(kBank, "B", "twenty");
+  EXPECT_EQ(seen, "A=1\r\nB=2\r\nC=3\r\n");
+  EXPECT_EQ(ReadBytes(kBank), "A=1\r\nC=3\r\nB=twenty\r\n");
+}
+
+}  // namespace
