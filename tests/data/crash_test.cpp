@@ -8,7 +8,7 @@
 
 #include "shorten.h"
 #include "common/platform.h"
-#include "data/data.h"
+#include "zav/data.h"
 #include "data_writing.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/text.h"
-#include "data/data.h"
+#include "zav/text.h"
+#include "zav/data.h"
 #include "data_writing.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/platform.h"
-#include "data/data.h"
+#include "zav/data.h"
 #include "data/writing.h"
 #include "data_writing.h"
 

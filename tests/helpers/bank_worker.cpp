@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/platform.h"
-#include "data/data.h"
+#include "zav/data.h"
 #include "data/writing.h"
 
 namespace {

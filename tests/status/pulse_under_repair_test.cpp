@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/platform.h"
-#include "data/data.h"
-#include "status/status.h"
+#include "zav/data.h"
+#include "zav/status.h"
 #include "support/status_fixture.h"
 
 TEST_F(StatusTest, ThePulseNeverChangesWhileMendraRewritesTheDatabank) {
