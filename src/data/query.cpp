@@ -4,6 +4,8 @@
 #include "common/platform.h"
 #include "common/text.h"
 #include "data/data.h"
+#include "data/image.h"
+#include "data/scan.h"
 #include "data/state.h"
 #include "log/log.h"
 
@@ -17,24 +19,46 @@ struct Found {
   int channel = 0;  // 0: no file was opened
 };
 
-Found ReadKey(const std::string& path, const std::string& key) {
+// Reads the whole file, into its image's buffer when the file may be kept as an image, and
+// finds the key's first entry line.
+Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std::string& key) {
   Found result;
   Platform::File file(path, Platform::File::Mode::Read);
   if (!file.IsOpen()) return result;
   result.channel = file.Channel();
-  Platform::LineReader reader(file);
+  const std::string trimmedPath = Text::Trim(path);
+  ScratchBytes scratch;
+  Bytes* image = ImageBuffer(trimmedPath, info);
+  Bytes& bytes = image ? *image : *scratch;
+  const bool whole = ReadWhole(file, bytes, info.length);
+  file.Close();
+  if (image && whole) KeepImage(trimmedPath, info);
+
+  Lines lines(bytes.View());
+  const KeyMatcher matcher(key);
   std::string_view line;
   int64_t offset;
-  while (reader.Next(line, offset)) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (Text::SameKey(line.substr(0, equals), key)) {
+  size_t equals = 0;
+  while (lines.Next(line, offset)) {
+    if (matcher.Matches(line, equals)) {
       result.found = true;
       result.value = Text::Trim(line.substr(equals + 1));
       break;
     }
   }
   return result;
+}
+
+// The answer of the databank's image, when it has one of the file as it is now: given as the
+// read of the file would give it, on the channel that the file would have been opened on.
+bool AnswerFromImage(const std::string& path, const Platform::FileInfo& info,
+                     const std::string& key, Found& result) {
+  const ImageAnswer answer = AskImage(Text::TrimView(path), info, key);
+  if (answer.kind != ImageAnswer::kFound && answer.kind != ImageAnswer::kNotFound) return false;
+  result.found = answer.kind == ImageAnswer::kFound;
+  result.value = std::string(answer.value);
+  result.channel = Platform::LowestFreeChannel();
+  return true;
 }
 
 void LogDeCached(const std::string& name, const std::string& key, const char* cache,
@@ -71,7 +95,8 @@ std::string Query(const std::string& name, const std::string& key) {
   }
   if (info.length == 0) return {};
 
-  const Found found = ReadKey(path, key);
+  Found found;
+  if (!AnswerFromImage(path, info, key, found)) found = ReadKey(path, info, key);
   // The stamp taken before the read goes with what was read: a change made while reading
   // then shows as a new stamp and the next Query reads again.
   std::string readStamp = stamp;

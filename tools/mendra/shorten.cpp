@@ -3,6 +3,7 @@
 #include "common/platform.h"
 #include "common/text.h"
 #include "data/data.h"
+#include "data/image.h"
 #include "data/writing.h"
 
 namespace Mendra {
@@ -26,7 +27,9 @@ bool ShortenDatabank(const std::string& name) {
   const std::string swap = Data::AllocateSwap(name);
   Shortener shortener;
   const auto copy = [&](std::string_view line, std::string& out) { shortener.Add(line, out); };
-  return Data::RebuildThroughSwap(path, swap, copy, "").ok;
+  const bool rebuilt = Data::RebuildThroughSwap(path, swap, copy, "").ok;
+  Data::ForgetImage(path);
+  return rebuilt;
 }
 
 }  // namespace Mendra
