@@ -1,7 +1,12 @@
 #include "data/scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/text.h"
 
@@ -72,20 +77,56 @@ ScratchBytes::~ScratchBytes() {
 
 // ---- Lines -----------------------------------------------------------------------------------
 
-size_t Lines::NextOf(char c, size_t& cached) {
-  bool& searched = c == '\r' ? crSearched_ : lfSearched_;
-  if (!searched || cached < pos_) {
-    const auto* at = static_cast<const char*>(
-        std::memchr(text_.data() + pos_, c, text_.size() - pos_));
-    cached = at ? static_cast<size_t>(at - text_.data()) : text_.size();
-    searched = true;
+namespace {
+
+constexpr size_t kBlock = 64;
+
+// Bit i set when byte i is a CR or an LF; `size` is at most kBlock.
+uint64_t LineEndBits(const char* bytes, size_t size) {
+  uint64_t bits = 0;
+#if defined(__SSE2__)
+  if (size == kBlock) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (size_t i = 0; i < kBlock; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      const auto found = static_cast<uint32_t>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+      bits |= static_cast<uint64_t>(found) << i;
+    }
+    return bits;
   }
-  return cached;
+#endif
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\r' || bytes[i] == '\n') bits |= uint64_t{1} << i;
+  }
+  return bits;
+}
+
+}  // namespace
+
+void Lines::Load(size_t at) {
+  block_ = at;
+  ends_ = LineEndBits(text_.data() + at, std::min(kBlock, text_.size() - at));
+  loaded_ = true;
+}
+
+size_t Lines::NextEnd() {
+  if (!loaded_ || pos_ >= block_ + kBlock) {
+    Load(pos_);
+  } else {
+    ends_ &= ~uint64_t{0} << (pos_ - block_);  // the ends already passed
+  }
+  while (ends_ == 0) {
+    if (block_ + kBlock >= text_.size()) return text_.size();
+    Load(block_ + kBlock);
+  }
+  return block_ + static_cast<size_t>(std::countr_zero(ends_));
 }
 
 bool Lines::Next(std::string_view& line, int64_t& offset) {
   if (pos_ >= text_.size()) return false;
-  const size_t end = std::min(NextOf('\r', nextCr_), NextOf('\n', nextLf_));
+  const size_t end = NextEnd();
   offset = static_cast<int64_t>(pos_);
   line = text_.substr(pos_, end - pos_);
   if (end == text_.size()) {

@@ -56,7 +56,9 @@ class ScratchBytes {
   Bytes* bytes_;
 };
 
-// The lines of a text, in order.
+// The lines of a text, in order. Line ends are found 64 bytes at a time: one mask of the CR
+// and LF bytes of each block, so that a line costs a bit scan and no call, and a text with one
+// kind of line end never makes a line search the rest of the text for the other kind.
 class Lines {
  public:
   explicit Lines(std::string_view text) : text_(text) {}
@@ -65,16 +67,13 @@ class Lines {
   bool LastLineOpen() const { return lastLineOpen_; }
 
  private:
-  // Where the next CR and the next LF stand (at or after pos_, the text's size when none):
-  // each is searched again only once passed, so a text with one kind of line end never makes
-  // a line search the rest of the text for the other kind.
-  size_t NextOf(char c, size_t& cached);
+  size_t NextEnd();  // the first CR or LF at or after pos_, or the text's size
+  void Load(size_t at);
   std::string_view text_;
   size_t pos_ = 0;
-  size_t nextCr_ = 0;
-  size_t nextLf_ = 0;
-  bool crSearched_ = false;
-  bool lfSearched_ = false;
+  size_t block_ = 0;   // where the block of `ends_` starts
+  uint64_t ends_ = 0;  // bit i: a CR or LF at block_ + i
+  bool loaded_ = false;
   bool lastLineOpen_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,18 @@ struct Line {
 // Lines, offsets and whether the last line was open, as the platform's line reader gives them
 // and as the scanner gives them from one read of the whole file.
 TEST_F(ScanTest, LinesEndAndStartWhereTheLineReaderPutsThem) {
-  const std::string texts[] = {
+  std::vector<std::string> texts = {
       "",           "a",          "a\r\n",        "a\r\nb",      "a\nb\n",       "a\rb\r",
       "a\r\r\nb",   "\r\n\r\n",   "\n\r",         "a\r\n\nb\r",  "  K = v \r\nx",
       std::string(70000, 'x') + "\r\n" + std::string(10, 'y') + "\r",
   };
+  // Line ends of every kind falling on and across the scanner's 64-byte blocks.
+  std::mt19937 random(17);
+  for (int i = 0; i < 100; ++i) {
+    std::string text(random() % 300, 'x');
+    for (char& c : text) c = "xx\r\n"[random() % 4];
+    texts.push_back(text);
+  }
   const std::string path = "C:\\Lines";
   for (const std::string& text : texts) {
     WriteBytes(path, text);
