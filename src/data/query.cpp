@@ -34,18 +34,9 @@ Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std
   file.Close();
   if (image && whole) KeepImage(trimmedPath, info);
 
-  Lines lines(bytes.View());
-  const KeyMatcher matcher(key);
-  std::string_view line;
-  int64_t offset;
-  size_t equals = 0;
-  while (lines.Next(line, offset)) {
-    if (matcher.Matches(line, equals)) {
-      result.found = true;
-      result.value = Text::Trim(line.substr(equals + 1));
-      break;
-    }
-  }
+  std::string_view field;
+  result.found = FindFirstEntry(bytes.View(), key, field);
+  if (result.found) result.value = Text::Trim(field);
   return result;
 }
 

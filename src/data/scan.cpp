@@ -1,6 +1,7 @@
 #include "data/scan.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -145,20 +146,123 @@ bool Lines::Next(std::string_view& line, int64_t& offset) {
 KeyMatcher::KeyMatcher(std::string_view key)
     : key_(Text::Upper(Text::TrimView(key))), possible_(key_.find('=') == std::string::npos) {}
 
+namespace {
+
+// Text::UpperChar as a table, looked up in place for every byte compared.
+const std::array<char, 256>& UpperTable() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (size_t c = 0; c < t.size(); ++c) t[c] = Text::UpperChar(static_cast<char>(c));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 bool KeyMatcher::Matches(std::string_view line, size_t& equals) const {
   // Blanks, the key in any case, blanks and "=": the same as comparing the trimmed text before
   // the first "=", without looking for the "=" of lines that cannot match.
   size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
   if (!possible_ || line.size() - i < key_.size()) return false;
+  const auto& upper = UpperTable();
   for (const char c : key_) {
     const char x = line[i++];
-    if (x != c && Text::UpperChar(x) != c) return false;
+    if (x != c && upper[static_cast<unsigned char>(x)] != c) return false;
   }
   while (i < line.size() && line[i] == ' ') ++i;
   if (i >= line.size() || line[i] != '=') return false;
   equals = i;
   return true;
+}
+
+// ---- FindFirstEntry --------------------------------------------------------------------------
+
+namespace {
+
+// Upper-cases `size` bytes: a-z 16 at a time, and through the table wherever a byte above 127
+// stands.
+void UpperCopy(const char* from, char* to, size_t size) {
+  const auto& upper = UpperTable();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i beforeA = _mm_set1_epi8('a' - 1);
+  const __m128i afterZ = _mm_set1_epi8('z' + 1);
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    if (_mm_movemask_epi8(v) != 0) {
+      for (size_t j = i; j < i + 16; ++j) to[j] = upper[static_cast<unsigned char>(from[j])];
+      continue;
+    }
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                     _mm_sub_epi8(v, _mm_and_si128(lower, caseBit)));
+  }
+#endif
+  for (; i < size; ++i) to[i] = upper[static_cast<unsigned char>(from[i])];
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The first place of `part` in `text` at or after `from`, or npos.
+size_t FindBytes(std::string_view text, std::string_view part, size_t from) {
+#if defined(__GLIBC__)
+  const auto* hit = static_cast<const char*>(
+      memmem(text.data() + from, text.size() - from, part.data(), part.size()));
+  return hit ? static_cast<size_t>(hit - text.data()) : std::string_view::npos;
+#else
+  return text.find(part, from);
+#endif
+}
+
+}  // namespace
+
+bool FindFirstEntry(std::string_view text, std::string_view key, std::string_view& field) {
+  if (text.empty()) return false;
+  const std::string wanted = Text::Upper(Text::TrimView(key));
+  if (wanted.find_first_of("=\r\n") != std::string::npos) return false;  // no line holds it
+  if (wanted.empty()) {
+    // A blank key is found on the first line whose key part is blank: line by line.
+    const KeyMatcher matcher(key);
+    Lines lines(text);
+    std::string_view line;
+    int64_t offset;
+    size_t equals = 0;
+    while (lines.Next(line, offset)) {
+      if (matcher.Matches(line, equals)) {
+        field = line.substr(equals + 1);
+        return true;
+      }
+    }
+    return false;
+  }
+  static Bytes upperText;
+  upperText.Clear();
+  char* upper = upperText.Room(text.size());
+  UpperCopy(text.data(), upper, text.size());
+  upperText.Grow(text.size());
+  const size_t size = text.size();
+  bool found = false;
+  const std::string_view upperView(upper, size);
+  for (size_t from = 0; from < size && !found;) {
+    const size_t at = FindBytes(upperView, wanted, from);
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+    size_t start = at;
+    while (start > 0 && upper[start - 1] == ' ') --start;
+    if (start > 0 && !IsLineEnd(upper[start - 1])) continue;
+    size_t equals = at + wanted.size();
+    while (equals < size && upper[equals] == ' ') ++equals;
+    if (equals >= size || upper[equals] != '=') continue;
+    size_t end = equals + 1;
+    while (end < size && !IsLineEnd(text[end])) ++end;
+    field = text.substr(equals + 1, end - equals - 1);
+    found = true;
+  }
+  upperText.Trim(kKeptScratch);
+  return found;
 }
 
 }  // namespace Data

@@ -76,4 +76,33 @@ TEST_F(ScanTest, AKeyMatchesTrimmedWithoutCaseBeforeTheFirstEquals) {
   }
 }
 
+// Query's search of a whole text finds the same first entry line as matching line by line.
+TEST_F(ScanTest, TheWholeTextSearchFindsTheFirstEntryLineAsTheLinesDo) {
+  std::mt19937 random(7);
+  const char* keys[] = {"ke", " KE ", "k", " ", "e=k", "\xe9"};
+  for (int i = 0; i < 300; ++i) {
+    std::string text(random() % 200, 'x');
+    for (char& c : text) c = "kKeE= \r\nx\xc9"[random() % 11];
+    for (const char* key : keys) {
+      const Data::KeyMatcher matcher(key);
+      Data::Lines lines(text);
+      std::string_view line, expected, got;
+      int64_t offset;
+      size_t equals = 0;
+      bool expectedFound = false;
+      while (!expectedFound && lines.Next(line, offset)) {
+        if (matcher.Matches(line, equals)) {
+          expectedFound = true;
+          expected = line.substr(equals + 1);
+        }
+      }
+      ASSERT_EQ(Data::FindFirstEntry(text, key, got), expectedFound) << key << "|" << text;
+      if (expectedFound) {
+        EXPECT_EQ(got.data(), expected.data()) << key << "|" << text;
+        EXPECT_EQ(got.size(), expected.size()) << key << "|" << text;
+      }
+    }
+  }
+}
+
 }  // namespace
