@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,7 +19,7 @@ namespace {
 constexpr size_t kMinRead = 64 * 1024;
 // The shared buffer keeps its room up to this size; a larger databank gives it back after
 // its read.
-constexpr size_t kKeptScratch = 1024 * 1024;
+constexpr size_t kKeptScratch = 4 * 1024 * 1024;
 
 Bytes& SharedScratch() {
   static Bytes bytes;
@@ -219,8 +220,23 @@ size_t FindBytes(std::string_view text, std::string_view part, size_t from) {
 
 }  // namespace
 
+// Whether the place `at`, where `length` bytes equal the key without regard to case, starts
+// the key's entry line: only blanks before it on its line, blanks and "=" after it. `field`
+// is then the text after that "=" to the end of the line.
+bool EntryAt(std::string_view text, size_t at, size_t length, std::string_view& field) {
+  size_t start = at;
+  while (start > 0 && text[start - 1] == ' ') --start;
+  if (start > 0 && !IsLineEnd(text[start - 1])) return false;
+  size_t equals = at + length;
+  while (equals < text.size() && text[equals] == ' ') ++equals;
+  if (equals >= text.size() || text[equals] != '=') return false;
+  size_t end = equals + 1;
+  while (end < text.size() && !IsLineEnd(text[end])) ++end;
+  field = text.substr(equals + 1, end - equals - 1);
+  return true;
+}
+
 bool FindFirstEntry(std::string_view text, std::string_view key, std::string_view& field) {
-  if (text.empty()) return false;
   const std::string wanted = Text::Upper(Text::TrimView(key));
   if (wanted.find_first_of("=\r\n") != std::string::npos) return false;  // no line holds it
   if (wanted.empty()) {
@@ -238,31 +254,24 @@ bool FindFirstEntry(std::string_view text, std::string_view key, std::string_vie
     }
     return false;
   }
-  static Bytes upperText;
-  upperText.Clear();
-  char* upper = upperText.Room(text.size());
-  UpperCopy(text.data(), upper, text.size());
-  upperText.Grow(text.size());
-  const size_t size = text.size();
-  bool found = false;
-  const std::string_view upperView(upper, size);
-  for (size_t from = 0; from < size && !found;) {
-    const size_t at = FindBytes(upperView, wanted, from);
-    if (at == std::string_view::npos) break;
-    from = at + 1;
-    size_t start = at;
-    while (start > 0 && upper[start - 1] == ' ') --start;
-    if (start > 0 && !IsLineEnd(upper[start - 1])) continue;
-    size_t equals = at + wanted.size();
-    while (equals < size && upper[equals] == ' ') ++equals;
-    if (equals >= size || upper[equals] != '=') continue;
-    size_t end = equals + 1;
-    while (end < size && !IsLineEnd(text[end])) ++end;
-    field = text.substr(equals + 1, end - equals - 1);
-    found = true;
+  // The text is upper-cased a window at a time, so that the search stays in the processor's
+  // cache and ends where the key is found. Windows overlap by the key's length less one, so
+  // that a place across two windows is found in the first.
+  constexpr size_t kWindow = 16 * 1024;
+  static std::vector<char> window;
+  window.resize(kWindow + wanted.size());
+  for (size_t start = 0; start + wanted.size() <= text.size(); start += kWindow) {
+    const size_t length = std::min(text.size() - start, kWindow + wanted.size() - 1);
+    UpperCopy(text.data() + start, window.data(), length);
+    const std::string_view upper(window.data(), length);
+    for (size_t from = 0;;) {
+      const size_t hit = FindBytes(upper, wanted, from);
+      if (hit == std::string_view::npos || hit >= kWindow) break;
+      if (EntryAt(text, start + hit, wanted.size(), field)) return true;
+      from = hit + 1;
+    }
   }
-  upperText.Trim(kKeptScratch);
-  return found;
+  return false;
 }
 
 }  // namespace Data

@@ -79,10 +79,19 @@ TEST_F(ScanTest, AKeyMatchesTrimmedWithoutCaseBeforeTheFirstEquals) {
 // Query's search of a whole text finds the same first entry line as matching line by line.
 TEST_F(ScanTest, TheWholeTextSearchFindsTheFirstEntryLineAsTheLinesDo) {
   std::mt19937 random(7);
-  const char* keys[] = {"ke", " KE ", "k", " ", "e=k", "\xe9"};
+  std::vector<std::string> texts;
   for (int i = 0; i < 300; ++i) {
     std::string text(random() % 200, 'x');
     for (char& c : text) c = "kKeE= \r\nx\xc9"[random() % 11];
+    texts.push_back(text);
+  }
+  // The key's line on and across the border of the search's 16 KB windows.
+  for (size_t at = 16370; at < 16390; ++at) {
+    texts.push_back(std::string(at, 'x') + "\r\n ke = v\r\n");
+    texts.push_back(std::string(at, 'x') + "\nk\r  KE=w");
+  }
+  const char* keys[] = {"ke", " KE ", "k", " ", "e=k", "\xe9"};
+  for (const std::string& text : texts) {
     for (const char* key : keys) {
       const Data::KeyMatcher matcher(key);
       Data::Lines lines(text);
@@ -96,10 +105,11 @@ TEST_F(ScanTest, TheWholeTextSearchFindsTheFirstEntryLineAsTheLinesDo) {
           expected = line.substr(equals + 1);
         }
       }
-      ASSERT_EQ(Data::FindFirstEntry(text, key, got), expectedFound) << key << "|" << text;
+      const std::string shown = text.size() > 40 ? text.substr(text.size() - 40) : text;
+      ASSERT_EQ(Data::FindFirstEntry(text, key, got), expectedFound) << key << "|" << shown;
       if (expectedFound) {
-        EXPECT_EQ(got.data(), expected.data()) << key << "|" << text;
-        EXPECT_EQ(got.size(), expected.size()) << key << "|" << text;
+        EXPECT_EQ(got.data(), expected.data()) << key << "|" << shown;
+        EXPECT_EQ(got.size(), expected.size()) << key << "|" << shown;
       }
     }
   }
