@@ -1,9 +1,12 @@
 // Runs the benchmarks and prints each ratio to its baseline.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -89,6 +92,19 @@ void Touch(const std::string& path) {
   fs::last_write_time(host, fs::last_write_time(host, ec) + std::chrono::seconds(1), ec);
 }
 
+void Settle(const std::string& path) {
+  std::error_code ec;
+  fs::last_write_time(Host(path), fs::file_time_type::clock::now() - std::chrono::minutes(1), ec);
+}
+
+void RawReadScan(const std::string& hostPath, const std::string& needle, std::vector<char>& buffer) {
+  const int fd = open(hostPath.c_str(), O_RDONLY);
+  const ssize_t got = read(fd, buffer.data(), buffer.size());
+  close(fd);
+  benchmark::DoNotOptimize(memmem(buffer.data(), static_cast<size_t>(got > 0 ? got : 0),
+                                  needle.data(), needle.size()));
+}
+
 void Ratio(const std::string& name, const std::string& baseline, double target) {
   Ratios().push_back({name, baseline, target});
 }
@@ -115,7 +131,7 @@ int main(int argc, char** argv) {
     if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
     const double ratio = a->second / b->second;
     if (r.target > 0) {
-      std::printf("  %-28s / %-26s = %6.2f  (target %.1f or less: %s)\n", r.name.c_str(),
+      std::printf("  %-28s / %-26s = %6.2f  (target %.2f or less: %s)\n", r.name.c_str(),
                   r.baseline.c_str(), ratio, r.target, ratio <= r.target ? "met" : "MISSED");
     } else {
       std::printf("  %-28s / %-26s = %6.2f\n", r.name.c_str(), r.baseline.c_str(), ratio);

@@ -1,13 +1,13 @@
-// Query on a hit (one stat, no open) and on a miss (one read of a 30 KB databank), each
-// against the bare file-system work it cannot avoid, and against SQLite doing the same lookup.
+// Query on a hit (one stat, no open), on a miss (one read of a 30 KB databank) and on ten
+// keys in turn (answered from the databank's image), each against the bare file-system work
+// it cannot avoid, and against SQLite doing the same lookup.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "zav/data.h"
 #include "support.h"
@@ -33,19 +33,19 @@ void BM_QueryCacheHit(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryCacheHit);
 
-void BM_ReadScanBaseline(benchmark::State& state) {
+// The floor of a miss: the same change of the file that makes Query read it again, then
+// open, one read of the whole file, close and memmem for the key's line.
+void BM_RawReadScanBaseline(benchmark::State& state) {
   Bench::WriteDatabank(kBank, kLines);
   const std::string host = Bench::Host(kBank);
-  const std::string key = Bench::LastKey(kLines) + " =";
+  const std::string needle = "\n" + Bench::LastKey(kLines) + " =";
+  std::vector<char> buffer(1 << 20);
   for (auto _ : state) {
     Bench::Touch(kBank);
-    std::ifstream in(host, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    benchmark::DoNotOptimize(bytes.str().find(key));
+    Bench::RawReadScan(host, needle, buffer);
   }
 }
-BENCHMARK(BM_ReadScanBaseline);
+BENCHMARK(BM_RawReadScanBaseline);
 
 void BM_QueryMiss(benchmark::State& state) {
   Bench::WriteDatabank(kBank, kLines);
@@ -57,28 +57,35 @@ void BM_QueryMiss(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryMiss);
 
-void BM_SqlitePointSelect(benchmark::State& state) {
-  sqlite3* db = Bench::OpenSqliteTable("C:\\bench.sqlite", kLines, false);
-  sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &select, nullptr);
-  const std::string key = Bench::LastKey(kLines);
-  for (auto _ : state) {
-    sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_STATIC);
-    if (sqlite3_step(select) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
-    }
-    sqlite3_reset(select);
-  }
-  sqlite3_finalize(select);
+void SqlitePointSelect(benchmark::State& state, bool wal) {
+  sqlite3* db = Bench::OpenSqliteTable("C:\\bench.sqlite", kLines, wal);
+  Bench::PointSelects(state, db, Bench::LastKey(kLines));
   sqlite3_close(db);
 }
-BENCHMARK(BM_SqlitePointSelect);
+// The bench's table in a rollback journal, and in WAL mode with synchronous NORMAL.
+BENCHMARK_CAPTURE(SqlitePointSelect, journal, false)->Name("BM_SqlitePointSelect");
+BENCHMARK_CAPTURE(SqlitePointSelect, wal, true)->Name("BM_SqlitePointSelectWal");
+
+// Ten keys of one unchanged databank read in turn: more than the read cache holds, so every
+// answer comes from the databank's image. The file was last changed a minute ago, as a
+// databank usually was when it is read.
+void BM_QueryRotating(benchmark::State& state) {
+  Bench::WriteDatabank(kBank, kLines);
+  Bench::Settle(kBank);
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 10; ++i) keys.push_back(Bench::LastKey(kLines * i / 10));
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Data::Query(kBank, keys[i++ % keys.size()]));
+}
+BENCHMARK(BM_QueryRotating);
 
 const bool registered = [] {
   Bench::Ratio("BM_QueryCacheHit", "BM_StatBaseline", 1.5);
-  Bench::Ratio("BM_QueryMiss", "BM_ReadScanBaseline", 2.0);
+  Bench::Ratio("BM_QueryMiss", "BM_RawReadScanBaseline", 1.5);
+  Bench::Ratio("BM_QueryRotating", "BM_StatBaseline", 1.5);
+  Bench::Ratio("BM_QueryRotating", "BM_SqlitePointSelectWal", 0.99);
   Bench::Ratio("BM_QueryMiss", "BM_SqlitePointSelect", 0);
-  Bench::Ratio("BM_QueryCacheHit", "BM_SqlitePointSelect", 0);
+  Bench::Ratio("BM_QueryCacheHit", "BM_SqlitePointSelectWal", 0);
   return true;
 }();
 

@@ -43,6 +43,7 @@ struct PlatformFiles {
   static void WriteAt(Handle& file, int64_t position, std::string_view bytes) {
     file.WriteBytesAt(position, bytes);
   }
+  static void WriteAtEnd(Handle& file, std::string_view bytes) { file.WriteAtEnd(bytes); }
   static void Rename(const std::string& from, const std::string& to) {
     Platform::RenameFile(from, to);
   }
@@ -89,6 +90,10 @@ struct PosixFiles {
   }
   static void WriteAt(Handle& file, int64_t position, std::string_view bytes) {
     benchmark::DoNotOptimize(pwrite(file.fd(), bytes.data(), bytes.size(), position));
+  }
+  static void WriteAtEnd(Handle& file, std::string_view bytes) {
+    benchmark::DoNotOptimize(lseek(file.fd(), 0, SEEK_END));
+    Write(file, bytes);
   }
   static void Rename(const std::string& from, const std::string& to) {
     rename(from.c_str(), to.c_str());
@@ -166,15 +171,19 @@ void BM_SetValueAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_SetValueAppend);
 
-// Open for appending, write one line, close.
+// Open for reading and writing, read the whole file and look for the key (which is not
+// there), write one line at the end, close.
 template <class Files>
 void AppendBaseline(benchmark::State& state) {
   const std::string path = Files::Path(kBank);
   int64_t i = 0;
   for (auto _ : state) {
     RenewNow(state, i);
-    auto file = Files::Open(path, Platform::File::Mode::Append);
-    Files::Write(file, "New" + std::to_string(i++) + "=appended value\r\n");
+    auto file = Files::Open(path, Platform::File::Mode::ReadWrite);
+    const std::string key = "New" + std::to_string(i++);
+    const std::string text = ReadUntil<Files>(file, "");
+    benchmark::DoNotOptimize(text.find("\n" + key + "="));
+    Files::WriteAtEnd(file, key + "=appended value\r\n");
   }
 }
 BENCHMARK_TEMPLATE(AppendBaseline, PlatformFiles)->Name("BM_AppendBaseline");
@@ -256,9 +265,9 @@ void BM_SqliteUpdate(benchmark::State& state) {
 BENCHMARK(BM_SqliteUpdate);
 
 const bool registered = [] {
-  Bench::Ratio("BM_SetValueInscribe", "BM_InscribeBaseline", 2.0);
-  Bench::Ratio("BM_SetValueAppend", "BM_AppendBaseline", 2.0);
-  Bench::Ratio("BM_SetValueRebuild", "BM_CopyRenameBaseline", 2.0);
+  Bench::Ratio("BM_SetValueInscribe", "BM_InscribeBaseline", 1.5);
+  Bench::Ratio("BM_SetValueAppend", "BM_AppendBaseline", 1.5);
+  Bench::Ratio("BM_SetValueRebuild", "BM_CopyRenameBaseline", 1.5);
   Bench::Ratio("BM_SetValueInscribe", "BM_SqliteUpdate", 0);
   Bench::Ratio("BM_SetValueInscribe", "BM_InscribeRawBaseline", 0);
   Bench::Ratio("BM_SetValueAppend", "BM_AppendRawBaseline", 0);

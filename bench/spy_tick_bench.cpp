@@ -107,7 +107,7 @@ void BM_SpyTick(benchmark::State& state) {
 BENCHMARK(BM_SpyTick);
 
 const bool registered = [] {
-  Bench::Ratio("BM_SpyTick", "BM_SpyTickBaseline", 1.5);
+  Bench::Ratio("BM_SpyTick", "BM_SpyTickBaseline", 1.3);
   return true;
 }();
 

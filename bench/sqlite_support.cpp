@@ -1,6 +1,7 @@
 // The SQLite side of the comparisons: a table kv(key, value) holding the same entries as
 // Bench::WriteDatabank writes.
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -37,6 +38,19 @@ sqlite3* OpenSqliteTable(const std::string& path, int rows, bool wal) {
   sqlite3_finalize(insert);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   return db;
+}
+
+void PointSelects(benchmark::State& state, sqlite3* db, const std::string& key) {
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &select, nullptr);
+  for (auto _ : state) {
+    sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_STATIC);
+    if (sqlite3_step(select) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+    }
+    sqlite3_reset(select);
+  }
+  sqlite3_finalize(select);
 }
 
 }  // namespace Bench

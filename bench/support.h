@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sqlite3;
+namespace benchmark {
+class State;
+}
 
 // Shared by the benchmarks: a private drive C:, the program at C:\Prog\bench.exe, and the
 // ratios printed after the run.
@@ -26,9 +30,20 @@ void AppendInterfaceEntry(const std::string& path);
 // no longer matches.
 void Touch(const std::string& path);
 
+// Sets the file's modification time a minute back: a databank that has been left alone for a
+// while, as most are when they are read.
+void Settle(const std::string& path);
+
+// The floor of reading a file for one key: open, one read into `buffer`, close, and memmem for
+// the needle.
+void RawReadScan(const std::string& hostPath, const std::string& needle, std::vector<char>& buffer);
+
 // A fresh SQLite database at `path` (Windows form) with a table kv(key, value) of the same
 // `rows` entries as WriteDatabank writes; in WAL mode with synchronous NORMAL when `wal`.
 sqlite3* OpenSqliteTable(const std::string& path, int rows, bool wal);
+
+// The benchmark's loop of prepared point SELECTs of one key from the table kv.
+void PointSelects(benchmark::State& state, sqlite3* db, const std::string& key);
 
 // Prints name / baseline after the run; a target of 0 means "no target, for comparison".
 void Ratio(const std::string& name, const std::string& baseline, double target);

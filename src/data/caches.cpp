@@ -3,6 +3,7 @@
 
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/image.h"
 #include "data/state.h"
 
 namespace Data {
@@ -26,11 +27,13 @@ void ClearCaches() {
   s.lineCache.Clear();
   s.serialCache.Clear();
   s.countCache.Clear();
+  ForgetImages();
 }
 
 void InvalidateCaches(const std::string& text) {
   auto& s = State();
   const std::string_view wanted = Text::TrimView(text);
+  ForgetImagesNaming(wanted);
   for (size_t i = 0; i < 4; ++i) {
     auto& read = s.readCache.slots[i];
     if (AnyEquals(wanted, read.path, read.key)) read = {};

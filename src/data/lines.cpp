@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/scan.h"
 #include "data/state.h"
 #include "zav/log.h"
 
@@ -49,10 +50,12 @@ Pass ReadLines(const std::string& path, int32_t wanted) {
     return pass;
   }
   pass.channel = file.Channel();
-  Platform::LineReader reader(file);
+  ScratchBytes bytes;
+  ReadWhole(file, *bytes);
+  Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset;
-  while (reader.Next(line, offset)) {
+  while (lines.Next(line, offset)) {
     ++pass.lines;
     pass.lastEmpty = line.empty();
     if (pass.lines == wanted && line.find('=') != std::string_view::npos) {

@@ -6,6 +6,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/image.h"
 #include "data/serial_lists.h"
 #include "zav/log.h"
 
@@ -20,6 +21,7 @@ const std::string kCreatedKey = "TDS";
 const std::string kSpareKey = "Unreal delete";
 
 void WriteNewDatabank(const std::string& path) {
+  ForgetImage(path);
   Platform::File file(path, Platform::File::Mode::CreateNew);
   file.Write(kFlagKey + " = " + kExists + "\r\n" + kCreatedKey + " = " + Log::TimeText() + " " +
              Log::DateText() + "\r\n");
@@ -56,6 +58,7 @@ void DeleteDatabank(const std::string& name) {
   if (Text::EqualNoCase(Query(name, kSpareKey), "YES")) {
     SetValue(name, kFlagKey, kDeleted);
   } else {
+    ForgetImage(path);
     Platform::DeleteFile(path);
   }
 }

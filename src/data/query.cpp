@@ -4,6 +4,8 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/image.h"
+#include "data/scan.h"
 #include "data/state.h"
 #include "zav/log.h"
 
@@ -18,25 +20,43 @@ struct Found {
   bool ended = false;  // the entry's line has its line end: no writer is still adding to it
 };
 
-Found ReadKey(const std::string& path, const std::string& key) {
+// Reads the whole file, into its image's buffer when the file may be kept as an image, and
+// finds the key's first entry line.
+Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std::string& key) {
   Found result;
   Platform::File file(path, Platform::File::Mode::Read);
   if (!file.IsOpen()) return result;
   result.channel = file.Channel();
-  Platform::LineReader reader(file);
-  std::string_view line;
-  int64_t offset;
-  while (reader.Next(line, offset)) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    if (Text::SameKey(line.substr(0, equals), key)) {
-      result.found = true;
-      result.value = Text::Trim(line.substr(equals + 1));
-      result.ended = !reader.LastLineOpen();
-      break;
-    }
+  const std::string trimmedPath = Text::Trim(path);
+  ScratchBytes scratch;
+  Bytes* image = ImageBuffer(trimmedPath, info);
+  Bytes& bytes = image ? *image : *scratch;
+  const bool whole = ReadWhole(file, bytes, info.length);
+  file.Close();
+  if (image && whole) KeepImage(trimmedPath, info);
+
+  std::string_view field;
+  result.found = FindFirstEntry(bytes.View(), key, field);
+  if (result.found) {
+    result.value = Text::Trim(field);
+    // The field runs to its line's end: a line end after it means that no writer is still
+    // adding to the line. A read cut short tells nothing.
+    const std::string_view text = bytes.View();
+    result.ended = whole && field.data() + field.size() < text.data() + text.size();
   }
   return result;
+}
+
+// The answer of the databank's image, when it has one of the file as it is now: given as the
+// read of the file would give it, on the channel that the file would have been opened on.
+bool AnswerFromImage(const std::string& path, const Platform::FileInfo& info,
+                     const std::string& key, Found& result) {
+  const ImageAnswer answer = AskImage(Text::TrimView(path), info, key);
+  if (answer.kind != ImageAnswer::kFound && answer.kind != ImageAnswer::kNotFound) return false;
+  result.found = answer.kind == ImageAnswer::kFound;
+  result.value = std::string(answer.value);
+  result.channel = Platform::LowestFreeChannel();
+  return true;
 }
 
 void LogDeCached(const std::string& name, const std::string& key, const char* cache,
@@ -73,7 +93,8 @@ std::string Query(const std::string& name, const std::string& key) {
   }
   if (info.length == 0) return {};
 
-  const Found found = ReadKey(path, key);
+  Found found;
+  if (!AnswerFromImage(path, info, key, found)) found = ReadKey(path, info, key);
   // The stamp taken before the read goes with what was read: a change made while reading
   // then shows as a new stamp and the next Query reads again.
   std::string readStamp = stamp;

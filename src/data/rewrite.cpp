@@ -2,6 +2,7 @@
 // SetValue uses.
 
 #include "common/platform.h"
+#include "data/image.h"
 #include "data/writing.h"
 #include "zav/data.h"
 
@@ -11,7 +12,9 @@ bool RewriteDatabank(const std::string& name, const LineCopy& copy) {
   const std::string path = ResolveDatabankPath(name);
   if (path.empty() || !Platform::Stat(path).exists) return false;
   const std::string swap = AllocateSwap(name);
-  return RebuildThroughSwap(path, swap, copy, "").ok;
+  const bool rebuilt = RebuildThroughSwap(path, swap, copy, "").ok;
+  ForgetImage(path);
+  return rebuilt;
 }
 
 }  // namespace Data

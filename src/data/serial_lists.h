@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/platform.h"
+#include "data/scan.h"
 
 namespace Data {
 
@@ -32,10 +33,12 @@ template <class OnLine>
 int ForEachLine(const std::string& path, OnLine&& onLine) {
   Platform::File file(path, Platform::File::Mode::Read);
   if (!file.IsOpen()) return 0;
-  Platform::LineReader reader(file);
+  ScratchBytes bytes;
+  ReadWhole(file, *bytes);
+  Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset;
-  while (reader.Next(line, offset)) onLine(line);
+  while (lines.Next(line, offset)) onLine(line);
   return file.Channel();
 }
 

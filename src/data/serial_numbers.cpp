@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/image.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
 #include "data/writing.h"
@@ -127,6 +128,7 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
     const KeyLine line = FindKeyLine(bank, key);
     appended = AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
     channel = bank.Channel();
+    ForgetImage(path);
   }
   if (!logging) return;
   if (!appended) {

@@ -3,6 +3,7 @@
 
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/image.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
 #include "data/writing.h"
@@ -76,6 +77,7 @@ void RemoveAllSerials(const std::string& name, const std::string& prefix) {
         if (KeepsOutOfList(line, wanted)) AppendLine(out, line);
       },
       "");
+  ForgetImage(path);
   if (!logging) return;
   Log::LogDatabankIO("Database " + name + " serial " + Text::Number(rebuilt.bankChannel) +
                      " RemoveAllSerials [" + prefix + "]");

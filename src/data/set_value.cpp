@@ -6,6 +6,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/image.h"
 #include "data/state.h"
 #include "data/writing.h"
 #include "zav/log.h"
@@ -94,6 +95,7 @@ bool AlreadyWritten(const std::string& path, const std::string& key, const std::
 void Finish(const Outcome& out, const std::string& name, const std::string& path,
             const std::string& key) {
   auto& s = State();
+  ForgetImage(path);
   if (out.ok) {
     ForgetValue(path, key);
     ValueSlot& slot = s.writeCache.NextSlot();

@@ -4,40 +4,10 @@
 
 #include "common/platform.h"
 #include "zav/text.h"
+#include "data/scan.h"
 #include "data/writing.h"
 
 namespace Data {
-
-namespace {
-
-// Tells whether a line is an entry line of the key: blanks, the key (without regard to case),
-// blanks and "=". That is the rule "the trimmed text before the first = equals the trimmed
-// key", checked without looking for the "=" of lines that cannot match. Keys written by
-// SetValue never hold "=".
-class KeyMatcher {
- public:
-  explicit KeyMatcher(std::string_view key) : key_(Text::Upper(Text::TrimView(key))) {}
-
-  // The position of the line's first "=" when the line is an entry of the key.
-  bool Matches(std::string_view line, size_t& equals) const {
-    size_t i = 0;
-    while (i < line.size() && line[i] == ' ') ++i;
-    if (line.size() - i < key_.size()) return false;
-    for (const char c : key_) {
-      const char x = line[i++];
-      if (x != c && Text::UpperChar(x) != c) return false;
-    }
-    while (i < line.size() && line[i] == ' ') ++i;
-    if (i >= line.size() || line[i] != '=') return false;
-    equals = i;
-    return true;
-  }
-
- private:
-  std::string key_;
-};
-
-}  // namespace
 
 Platform::File OpenForSearch(const std::string& path) {
   Platform::File file(path, Platform::File::Mode::ReadWrite);
@@ -48,12 +18,14 @@ Platform::File OpenForSearch(const std::string& path) {
 KeyLine FindKeyLine(Platform::File& file, const std::string& key) {
   KeyLine result;
   if (!file.IsOpen()) return result;
-  Platform::LineReader reader(file);
+  ScratchBytes bytes;
+  ReadWhole(file, *bytes);
+  Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset = 0;
   const KeyMatcher matcher(key);
   size_t equals = 0;
-  while (reader.Next(line, offset)) {
+  while (lines.Next(line, offset)) {
     if (matcher.Matches(line, equals)) {
       result.found = true;
       result.storedValue = std::string(line.substr(equals + 1));
@@ -62,7 +34,7 @@ KeyLine FindKeyLine(Platform::File& file, const std::string& key) {
       return result;
     }
   }
-  result.lastLineOpen = reader.LastLineOpen();
+  result.lastLineOpen = lines.LastLineOpen();
   return result;
 }
 

@@ -1,0 +1,248 @@
+#include "data/image.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "zav/text.h"
+
+namespace Data {
+
+namespace {
+
+// An entry line as the index holds it: the trimmed key part and the trimmed value, as places
+// in the image's bytes.
+struct Entry {
+  uint32_t keyAt, keyLength, valueAt, valueLength, hash;
+};
+
+struct Image {
+  std::string path;  // empty: the slot holds no databank
+  int64_t modified = 0;
+  int64_t length = -1;
+  bool valid = false;  // the bytes are the whole file as it was at (modified, length)
+  bool indexed = false;
+  uint64_t lastUse = 0;
+  Bytes bytes;
+  std::vector<Entry> entries;
+  std::vector<uint32_t> table;  // open addressing: entry number + 1, 0 for a free place
+
+  size_t Footprint() const {
+    return bytes.Capacity() + entries.capacity() * sizeof(Entry) +
+           table.capacity() * sizeof(uint32_t);
+  }
+  void Drop() { *this = Image{}; }
+};
+
+struct Images {
+  std::array<Image, kMaxImages> slots;
+  uint64_t uses = 0;
+};
+
+Images& All() {
+  static Images images;
+  return images;
+}
+
+// FNV-1a over the upper-cased bytes: keys match without regard to case.
+uint32_t HashNoCase(std::string_view key) {
+  uint32_t hash = 2166136261u;
+  for (const char c : key) {
+    hash ^= static_cast<unsigned char>(Text::UpperChar(c));
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+std::string_view KeyOf(const Image& image, const Entry& e) {
+  return image.bytes.View().substr(e.keyAt, e.keyLength);
+}
+
+// The entry of the key's first line, or nullptr.
+const Entry* Find(const Image& image, std::string_view key, uint32_t hash) {
+  const size_t mask = image.table.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const uint32_t slot = image.table[at];
+    if (slot == 0) return nullptr;
+    const Entry& e = image.entries[slot - 1];
+    if (e.hash == hash && e.keyLength == key.size() && Text::EqualNoCase(KeyOf(image, e), key)) {
+      return &e;
+    }
+  }
+}
+
+// Parses the image once: every entry line in the order of the file, the first line of each
+// key in the table.
+void Index(Image& image) {
+  const std::string_view text = image.bytes.View();
+  image.entries.clear();
+  Lines lines(text);
+  std::string_view line;
+  int64_t offset = 0;
+  while (lines.Next(line, offset)) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = Text::TrimView(line.substr(0, equals));
+    const std::string_view value = Text::TrimView(line.substr(equals + 1));
+    image.entries.push_back({static_cast<uint32_t>(key.data() - text.data()),
+                             static_cast<uint32_t>(key.size()),
+                             static_cast<uint32_t>(value.data() - text.data()),
+                             static_cast<uint32_t>(value.size()), HashNoCase(key)});
+  }
+  // The room a growing list leaves over is given back: it would count against the budget.
+  if (image.entries.capacity() > image.entries.size() + image.entries.size() / 4) {
+    image.entries.shrink_to_fit();
+  }
+  size_t places = 16;
+  while (places < image.entries.size() * 2) places *= 2;
+  image.table.assign(places, 0);
+  for (size_t i = 0; i < image.entries.size(); ++i) {
+    const Entry& e = image.entries[i];
+    const size_t mask = places - 1;
+    for (size_t at = e.hash & mask;; at = (at + 1) & mask) {
+      const uint32_t slot = image.table[at];
+      if (slot == 0) {
+        image.table[at] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      const Entry& other = image.entries[slot - 1];
+      // The first line of a key wins.
+      if (other.hash == e.hash && other.keyLength == e.keyLength &&
+          Text::EqualNoCase(KeyOf(image, other), KeyOf(image, e))) {
+        break;
+      }
+    }
+  }
+  image.indexed = true;
+}
+
+// Drops the least recently used images, other than `current` as long as others hold memory,
+// until all of them together fit the budget.
+void KeepWithinBudget(Image& current) {
+  auto& slots = All().slots;
+  for (;;) {
+    size_t total = 0;
+    Image* oldest = nullptr;
+    for (Image& image : slots) {
+      total += image.Footprint();
+      if (&image == &current || image.Footprint() == 0) continue;
+      if (!oldest || image.lastUse < oldest->lastUse) oldest = &image;
+    }
+    if (total <= kImageBudget) return;
+    (oldest ? *oldest : current).Drop();
+  }
+}
+
+Image* Held(std::string_view path) {
+  for (Image& image : All().slots) {
+    if (!image.path.empty() && image.path == path) return &image;
+  }
+  return nullptr;
+}
+
+bool Matches(const Image& image, const Platform::FileInfo& info) {
+  return image.valid && image.modified == info.modified && image.length == info.length;
+}
+
+// Whether another program could still change the file within the second of its stamp, which
+// the stamp would not show. A margin of one more second allows for a file server's clock.
+bool ChangeCouldFollowUnseen(int64_t modified) {
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  return modified >= now - 1;
+}
+
+}  // namespace
+
+ImageAnswer AskImage(std::string_view path, const Platform::FileInfo& info, std::string_view key) {
+  ImageAnswer answer;
+  Image* image = Held(path);
+  if (!image || !Matches(*image, info)) return answer;
+  image->lastUse = ++All().uses;
+  if (!image->indexed) {
+    Index(*image);
+    KeepWithinBudget(*image);
+    if (!image->indexed) return answer;  // too big to keep
+  }
+  const std::string_view wanted = Text::TrimView(key);
+  const Entry* e = Find(*image, wanted, HashNoCase(wanted));
+  if (!e) {
+    answer.kind = ImageAnswer::kNotFound;
+  } else if (e->valueLength == 0) {
+    answer.kind = ImageAnswer::kReadFile;
+  } else {
+    answer.kind = ImageAnswer::kFound;
+    answer.value = image->bytes.View().substr(e->valueAt, e->valueLength);
+  }
+  return answer;
+}
+
+Bytes* ImageBuffer(std::string_view path, const Platform::FileInfo& info) {
+  if (info.length < 0 || static_cast<size_t>(info.length) > kMaxImageFile) return nullptr;
+  Image* image = Held(path);
+  if (!image) {
+    auto& slots = All().slots;
+    image = &slots[0];
+    for (Image& candidate : slots) {
+      if (candidate.path.empty()) {
+        image = &candidate;
+        break;
+      }
+      if (candidate.lastUse < image->lastUse) image = &candidate;
+    }
+    image->Drop();
+    image->path = std::string(path);
+  }
+  image->valid = false;
+  image->indexed = false;
+  image->lastUse = ++All().uses;
+  return &image->bytes;
+}
+
+void KeepImage(std::string_view path, const Platform::FileInfo& info) {
+  Image* image = Held(path);
+  if (!image) return;
+  image->modified = info.modified;
+  image->length = info.length;
+  image->valid = image->bytes.View().size() == static_cast<size_t>(info.length) &&
+                 !ChangeCouldFollowUnseen(info.modified);
+  KeepWithinBudget(*image);
+}
+
+void ForgetImage(std::string_view path) {
+  const std::string_view wanted = Text::TrimView(path);
+  for (Image& image : All().slots) {
+    if (!image.path.empty() && Text::EqualNoCase(image.path, wanted)) image.Drop();
+  }
+}
+
+void ForgetImagesNaming(std::string_view text) {
+  const std::string_view wanted = Text::TrimView(text);
+  const uint32_t hash = HashNoCase(wanted);
+  for (Image& image : All().slots) {
+    if (image.path.empty()) continue;
+    // An image not yet indexed may hold the key as well as any other.
+    const bool holdsKey = !image.indexed || Find(image, wanted, hash) != nullptr;
+    if (holdsKey || Text::EqualNoCase(image.path, wanted)) image.Drop();
+  }
+}
+
+void ForgetImages() {
+  for (Image& image : All().slots) image.Drop();
+}
+
+size_t ImagesHeld() {
+  size_t held = 0;
+  for (const Image& image : All().slots) held += image.valid ? 1 : 0;
+  return held;
+}
+
+size_t ImagesFootprint() {
+  size_t total = 0;
+  for (const Image& image : All().slots) total += image.Footprint();
+  return total;
+}
+
+}  // namespace Data

@@ -1,0 +1,100 @@
+#pragma once
+
+// Reading a databank at memory speed: the whole file in one read into a buffer that is kept
+// from call to call, lines split with memchr and no allocation per line, and the store's key
+// rule checked so that a line of another key is rejected at its first byte. Lines end as the
+// platform's line reader ends them (CR LF, a lone LF or a lone CR; the last line needs no
+// end), and each line comes with its byte offset from 0.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/platform.h"
+
+namespace Data {
+
+// Bytes read from a file. Growing it does not write zeros over the room first.
+class Bytes {
+ public:
+  std::string_view View() const { return {data_.get(), size_}; }
+  size_t Capacity() const { return capacity_; }
+  void Clear() { size_ = 0; }
+  // Room for at least `more` bytes after the ones held; the room starts at the pointer.
+  char* Room(size_t more);
+  void Grow(size_t by) { size_ += by; }
+  // Gives the memory back when it holds more than `keep` bytes of room.
+  void Trim(size_t keep);
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+// Reads the open file from where it stands to its end into `into` (replacing what it held).
+// `expected` is the length the file had a moment ago (-1: unknown): the first read asks for
+// one byte more, and a read that stops short exactly there is the end, so that a file of the
+// expected length costs one read. Otherwise reading goes on until a read gives nothing.
+// False when a read failed: what was read is then not the whole file.
+bool ReadWhole(Platform::File& file, Bytes& into, int64_t expected = -1);
+
+// The buffer of reads whose bytes are not kept, lent for one read at a time. A read that
+// starts while the buffer is lent (a search inside a search) gets a buffer of its own.
+class ScratchBytes {
+ public:
+  ScratchBytes();
+  ~ScratchBytes();
+  ScratchBytes(const ScratchBytes&) = delete;
+  ScratchBytes& operator=(const ScratchBytes&) = delete;
+  Bytes& operator*() { return *bytes_; }
+
+ private:
+  Bytes own_;
+  Bytes* bytes_;
+};
+
+// The lines of a text, in order. Line ends are found 64 bytes at a time: one mask of the CR
+// and LF bytes of each block, so that a line costs a bit scan and no call, and a text with one
+// kind of line end never makes a line search the rest of the text for the other kind.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+  bool Next(std::string_view& line, int64_t& offset);
+  // True when the last line returned ran to the end of the text without a line end.
+  bool LastLineOpen() const { return lastLineOpen_; }
+
+ private:
+  size_t NextEnd();  // the first CR or LF at or after pos_, or the text's size
+  void Load(size_t at);
+  std::string_view text_;
+  size_t pos_ = 0;
+  size_t block_ = 0;   // where the block of `ends_` starts
+  uint64_t ends_ = 0;  // bit i: a CR or LF at block_ + i
+  bool loaded_ = false;
+  bool lastLineOpen_ = false;
+};
+
+// A key as databank lines are matched against it: a line is an entry of the key when the
+// text before its first "=", trimmed, equals the trimmed key without regard to case.
+class KeyMatcher {
+ public:
+  explicit KeyMatcher(std::string_view key);
+  // True when the line is an entry of the key; `equals` is then where its first "=" stands.
+  bool Matches(std::string_view line, size_t& equals) const;
+
+ private:
+  std::string key_;  // trimmed and upper-cased
+  bool possible_;    // a key that holds "=" names no line's key part
+};
+
+// The first entry line of the key in a whole text, as Query looks for it: true when there is
+// one, with `field` the text after its first "=" (untrimmed). The text is upper-cased a window
+// at a time and searched for the upper-cased key; a place found counts when only blanks stand
+// between it and the start of its line and blanks and "=" follow it. So the lines before the
+// key cost no work of their own, and nothing after it is looked at.
+bool FindFirstEntry(std::string_view text, std::string_view key, std::string_view& field);
+
+}  // namespace Data

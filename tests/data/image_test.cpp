@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "zav/data.h"
+#include "data/image.h"
+#include "support/fixture.h"
+
+namespace {
+
+using Platform::Testing::FileFault;
+
+class ImageTest : public ZavTest {
+ protected:
+  const std::string bank = "C:\\Bank";
+
+  // A databank last changed a minute ago: no change within its second can still come, so
+  // its image is kept.
+  void WriteSettled(const std::string& path, const std::string& bytes) {
+    WriteBytes(path, bytes);
+    SetModified(path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+  }
+  static void SetModified(const std::string& path, std::filesystem::file_time_type t) {
+    std::filesystem::last_write_time(Platform::HostPath(path), t);
+  }
+  static std::filesystem::file_time_type Modified(const std::string& path) {
+    return std::filesystem::last_write_time(Platform::HostPath(path));
+  }
+  // Reads the databank once into its image; from then on no open of the file succeeds, so
+  // every answer that is not "" comes from the image.
+  void AnswerFromImageOnly(const std::string& path) {
+    Data::ClearCaches();
+    Data::Query(path, "prime the image");
+    ASSERT_EQ(Data::ImagesHeld(), 1u);
+    Platform::Testing::InjectFileFault(FileFault::Open, path.substr(2));
+  }
+};
+
+// The store's reading rules, asked of a fresh read of the file and of the image.
+TEST_F(ImageTest, TheImageReadsByTheStoresRulesAsAFreshReadDoes) {
+  const struct {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"PULSE", "300"},   {" pulse ", "300"},   {"INTERNAL FLAG", "EXISTS!"},
+      {"x", "y = z"},     {"dup", "first"},     {" ", "abc"},
+      {"missing", ""},    {"no entry here", ""}, {"Last", "open line"},
+  };
+  const char* lines[] = {"no entry here", "Pulse=300", "  INTERNAL FLAG = EXISTS!  ",
+                         "x = y = z",     "=abc",      "Dup=first",
+                         "dup=second",    "",          "Last= open line"};
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + end;
+    text.resize(text.size() - std::string(end).size());  // the last line has no end
+    for (const bool fromImage : {false, true}) {
+      SCOPED_TRACE(std::string(fromImage ? "image, " : "fresh read, ") +
+                   (end[0] == '\r' ? (end[1] ? "CR LF" : "CR") : "LF"));
+      Platform::Testing::ClearFileFaults();
+      WriteSettled(bank, text);
+      if (fromImage) AnswerFromImageOnly(bank);
+      for (const auto& c : cases) {
+        if (!fromImage) Data::ClearCaches();
+        EXPECT_EQ(Data::Query(bank, c.key), c.value) << c.key;
+      }
+    }
+  }
+}
+
+TEST_F(ImageTest, AnEmptyValueIsLeftToTheFileWhichRemovesTheEntry) {
+  WriteSettled(bank, "A=1\r\nEmpty=\r\nB=2\r\n");
+  Data::Query(bank, "A");
+  EXPECT_EQ(Data::Query(bank, "Empty"), "");
+  EXPECT_EQ(ReadBytes(bank), "A=1\r\nB=2\r\n");
+  EXPECT_EQ(Data::Query(bank, "B"), "2");
+}
+
+TEST_F(ImageTest, AnotherProgramsWriteIsSeenOnTheNextRead) {
+  WriteSettled(bank, "K=old\r\nA=1\r\nB=2\r\nC=3\r\n");
+  const auto second = Modified(bank);
+  EXPECT_EQ(Data::Query(bank, "K"), "old");
+  // Three other keys push K out of the read cache: the image alone remembers it.
+  for (const char* key : {"A", "B", "C"}) Data::Query(bank, key);
+
+  // Within the same second, with another length.
+  WriteBytes(bank, "K=newer\r\nA=1\r\nB=2\r\nC=3\r\n");
+  SetModified(bank, second);
+  EXPECT_EQ(Data::Query(bank, "K"), "newer");
+
+  // A later second, the same length.
+  for (const char* key : {"A", "B", "C"}) Data::Query(bank, key);
+  WriteBytes(bank, "K=later\r\nA=1\r\nB=2\r\nC=3\r\n");
+  SetModified(bank, second + std::chrono::seconds(5));
+  EXPECT_EQ(Data::Query(bank, "K"), "later");
+}
+
+TEST_F(ImageTest, AFileChangedWithinTheCurrentSecondIsNotKept) {
+  // Another program could still write the same length within this second, unseen by the stamp.
+  WriteBytes(bank, "K=old\r\nA=1\r\n");
+  const auto second = Modified(bank);
+  EXPECT_EQ(Data::Query(bank, "A"), "1");
+  EXPECT_EQ(Data::ImagesHeld(), 0u);
+  WriteBytes(bank, "K=new\r\nA=1\r\n");
+  SetModified(bank, second);
+  EXPECT_EQ(Data::Query(bank, "K"), "new");
+}
+
+TEST_F(ImageTest, WritesOfThisProcessDropTheImage) {
+  WriteSettled(bank, "K=old\r\nA=aaa\r\nB=bbb\r\nC=ccc\r\n");
+  const auto second = Modified(bank);
+  EXPECT_EQ(Data::Query(bank, "K"), "old");
+  // Values of the same length are inscribed in place; four writes push K out of the write
+  // cache, and the file is given back its old second, so the stamp shows no change.
+  Data::SetValue(bank, "K", "new");
+  for (const char* key : {"A", "B", "C"}) Data::SetValue(bank, key, "xyz");
+  SetModified(bank, second);
+  EXPECT_EQ(Data::Query(bank, "K"), "new");
+}
+
+TEST_F(ImageTest, InvalidatingAKeyDropsTheImagesThatHoldIt) {
+  WriteSettled(bank, "X running=Yes\r\nA=1\r\n");
+  EXPECT_EQ(Data::Query(bank, "A"), "1");
+  Data::Query(bank, "missing");  // indexes the image
+  ASSERT_EQ(Data::ImagesHeld(), 1u);
+  Data::InvalidateCaches(" x RUNNING ");
+  EXPECT_EQ(Data::ImagesHeld(), 0u);
+}
+
+TEST_F(ImageTest, TheImagesStayWithinTheirBounds) {
+  const auto name = [](int i) { return "C:\\Bank" + std::to_string(i); };
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "Key" + std::to_string(i) + " = value of entry\r\n";
+  const int banks = static_cast<int>(Data::kMaxImages) + 2;
+  for (int i = 0; i < banks; ++i) {
+    WriteSettled(name(i), text);
+    EXPECT_EQ(Data::Query(name(i), "Key1"), "value of entry");
+    EXPECT_EQ(Data::Query(name(i), "Key999"), "value of entry");
+  }
+  EXPECT_EQ(Data::ImagesHeld(), Data::kMaxImages);
+  // The least recently used went first: the oldest databank must be read again.
+  Platform::Testing::InjectFileFault(FileFault::Open, "\\Bank0");
+  Platform::Testing::InjectFileFault(FileFault::Open, "\\Bank" + std::to_string(banks - 1));
+  EXPECT_EQ(Data::Query(name(0), "Key2"), "");
+  EXPECT_EQ(Data::Query(name(banks - 1), "Key2"), "value of entry");
+  Platform::Testing::ClearFileFaults();
+
+  // Files of the largest size kept fill the budget; a larger file is never kept.
+  std::string big;
+  while (big.size() + 40 <= Data::kMaxImageFile) big += "Key" + std::to_string(big.size()) + "=v\r\n";
+  for (int i = 0; i < 6; ++i) {
+    WriteSettled(name(i), big);
+    Data::Query(name(i), "Key0");
+    Data::Query(name(i), "Key1");
+    EXPECT_LE(Data::ImagesFootprint(), Data::kImageBudget);
+  }
+  WriteSettled(bank, big + std::string(Data::kMaxImageFile, ' '));
+  Data::ClearCaches();
+  EXPECT_EQ(Data::Query(bank, "Key0"), "v");
+  EXPECT_EQ(Data::ImagesHeld(), 0u);
+}
+
+}  // namespace
