@@ -51,7 +51,10 @@ std::string WindowsPath(const std::string& hostPath);
 // released when it closes; the logs quote these numbers. Closed when it goes out of scope.
 class File {
  public:
-  enum class Mode { Read, Append, CreateNew, ReadWrite };
+  // Hold: opened for reading once no writer holds the file, and keeping writers, other holds,
+  // renames and deletes away until it is closed or replaced (ReplaceHeldFile). Waits a little
+  // for a writer that holds the file for a moment; fails when the wait runs out.
+  enum class Mode { Read, Append, CreateNew, ReadWrite, Hold };
 
   File() = default;
   File(const std::string& path, Mode mode);
@@ -84,6 +87,7 @@ class File {
   void Close();
 
  private:
+  friend bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   int channel_ = 0;
@@ -94,6 +98,12 @@ class File {
   // How many of these bytes the write budget lets through (all without a budget).
   size_t Allowed(std::string_view bytes);
 };
+
+// Puts `newFile` in the place of the file that `held` holds at `path`, and closes `held`. Other
+// programs find the path holding the old file or the new one, never a missing or half-written
+// file; a writer that waited for the hold appends to the new file. False (and nothing changed,
+// `held` still open) when the file cannot be replaced.
+bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
 
 // The channel number the next file to open would get: the lowest one not in use.
 int LowestFreeChannel();

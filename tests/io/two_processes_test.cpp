@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,59 @@ TEST_F(TwoProcessesTest, EveryMessageArrivesOnceWithItsSender) {
   EXPECT_EQ(received.size(), static_cast<size_t>(count));
 
   EXPECT_EQ(FileOrder::FirstDisallowed(received), -1) << Listed(received);
+}
+
+// Eight sender processes and two receivers (this process and a child) on one interface file:
+// every message is received exactly once. ZAV_SOAK=1 in the environment makes it a longer run.
+TEST_F(TwoProcessesTest, EightSendersAndTwoReceiversPassEveryMessageOnce) {
+  const int senders = 8;
+  const int each = std::getenv("ZAV_SOAK") ? 2000 : 60;
+  const std::string journal = "C:\\Queue\\journal.txt";
+  const std::string stop = "C:\\Queue\\stop.txt";
+  ASSERT_TRUE(Platform::StartProgram("\"" + MessengerPath() + "\" receive Receiver " + journal +
+                                         " " + stop,
+                                     6));
+  for (int s = 0; s < senders; ++s) ASSERT_TRUE(StartMessenger(1 + s * each, each));
+
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(std::getenv("ZAV_SOAK") ? 1200 : 120);
+  std::vector<int> received;
+  const auto allSent = [&] {
+    const std::string lines = ReadBytes(done);
+    return static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) == senders;
+  };
+  while (Clock::now() < deadline) {
+    const std::string text = IO::ReceiveIOMessage("Receiver", 0);
+    if (!text.empty()) {
+      received.push_back(Check(text));
+    } else if (allSent() && ReadBytes(queue).empty()) {
+      break;
+    } else {
+      Platform::Yield(1);
+    }
+  }
+  WriteBytes(stop, "stop");
+  while (Clock::now() < deadline && ReadBytes(journal).find("end") == std::string::npos) {
+    Platform::Yield(10);
+  }
+  const std::string lines = ReadBytes(journal);
+  ASSERT_NE(lines.find("end"), std::string::npos) << "the second receiver did not finish";
+  for (size_t at = 0; at < lines.size();) {
+    const size_t end = lines.find("\r\n", at);
+    if (lines.compare(at, 3, "end") != 0) received.push_back(std::atoi(lines.c_str() + at));
+    at = end == std::string::npos ? lines.size() : end + 2;
+  }
+
+  const int count = senders * each;
+  std::vector<int> times(count + 1, 0);
+  for (int number : received) {
+    ASSERT_TRUE(number >= 1 && number <= count) << "a message that was not sent: " << number;
+    ++times[number];
+  }
+  for (int number = 1; number <= count; ++number) {
+    EXPECT_EQ(times[number], 1) << "message " << number;
+  }
+  EXPECT_EQ(received.size(), static_cast<size_t>(count));
 }
 
 }  // namespace
