@@ -377,8 +377,6 @@ bool WriteAll(HANDLE file, std::string_view bytes, std::optional<int64_t> positi
   return true;
 }
 
-}  // namespace
-
 // A hold reads the file and may move it (delete access); it shares only reading, so writers,
 // other holds and other programs' renames and deletes are kept out. A writer holds the file
 // only while it writes: the hold waits for it a while.
