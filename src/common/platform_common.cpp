@@ -45,6 +45,11 @@ struct CommonState {
     std::function<void()> action;
   };
   Pending beforeOpen, beforeMove;
+  // Tests only: file operations counted, and the one at which they stop (0: none).
+  int64_t operations = 0;
+  int64_t stopAt = 0;
+  Testing::StopKind stopKind = Testing::StopKind::FailAll;
+  bool stopped = false;
 };
 
 CommonState& State() {
@@ -122,9 +127,19 @@ bool InjectedFault(Testing::FileFault fault, const std::string& path) {
 
 void RunBeforeMove(const std::string& path) { RunPending(State().beforeMove, path); }
 
+bool FileOperationAllowed() {
+  auto& state = State();
+  ++state.operations;
+  if (state.stopped) return false;
+  if (state.stopAt <= 0 || state.operations < state.stopAt) return true;
+  if (state.stopKind == Testing::StopKind::Exit) std::_Exit(Testing::kStoppedExitCode);
+  state.stopped = true;
+  return false;
+}
+
 File::File(const std::string& path, Mode mode) {
   RunPending(State().beforeOpen, path);
-  if (InjectedFault(Testing::FileFault::Open, path)) return;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return;
   if (const auto* full = FindFault(Testing::FileFault::Write, path)) writeBudget_ = full->bytes;
   if (const auto* broken = FindFault(Testing::FileFault::Read, path)) readBudget_ = broken->bytes;
   handle_ = Host::Open(path, mode);
@@ -162,7 +177,8 @@ File& File::operator=(File&& other) noexcept {
 
 int64_t File::Read(char* buffer, int64_t size) {
   if (!IsOpen()) return 0;
-  const bool broken = readBudget_ == 0 && size > 0;  // a test's fault: nothing more to read
+  // A test's fault: nothing more to read, or file work stopped.
+  const bool broken = (readBudget_ == 0 && size > 0) || !FileOperationAllowed();
   if (readBudget_ >= 0) size = std::min(size, readBudget_);
   const int64_t got = broken ? -1 : Host::Read(handle_, buffer, size);
   if (got < 0) {
@@ -181,27 +197,28 @@ size_t File::Allowed(std::string_view bytes) {
 }
 
 bool File::Write(std::string_view bytes) {
-  if (!IsOpen()) return false;
+  if (!IsOpen() || !FileOperationAllowed()) return false;
   const size_t allowed = Allowed(bytes);
   return Host::Write(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
 }
 
 bool File::ReadByteAt(int64_t position, char& byte) {
-  return IsOpen() && Host::ReadAt(handle_, position, byte);
+  return IsOpen() && FileOperationAllowed() && Host::ReadAt(handle_, position, byte);
 }
 
 bool File::WriteByteAt(int64_t position, char byte) {
-  return IsOpen() && Host::WriteAt(handle_, position, std::string_view(&byte, 1));
+  return IsOpen() && FileOperationAllowed() &&
+         Host::WriteAt(handle_, position, std::string_view(&byte, 1));
 }
 
 bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
-  if (!IsOpen()) return false;
+  if (!IsOpen() || !FileOperationAllowed()) return false;
   const size_t allowed = Allowed(bytes);
   return Host::WriteAt(handle_, position, bytes.substr(0, allowed)) && allowed == bytes.size();
 }
 
 bool File::WriteAtEnd(std::string_view bytes) {
-  if (!IsOpen() || mode_ != Mode::ReadWrite) return false;
+  if (!IsOpen() || mode_ != Mode::ReadWrite || !FileOperationAllowed()) return false;
   const size_t allowed = Allowed(bytes);
   return Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
 }
@@ -445,7 +462,31 @@ void InjectPassingFault(FileFault fault, const std::string& pathEnd, int times) 
   if (times > 0) State().faults.push_back({fault, pathEnd, 0, times});
 }
 
-void ClearFileFaults() { State().faults.clear(); }
+void ClearFileFaults() {
+  auto& state = State();
+  state.faults.clear();
+  state.stopAt = 0;
+  state.stopped = false;
+}
+
+void StopAtFileOperation(int64_t n, StopKind kind) {
+  auto& state = State();
+  state.operations = 0;
+  state.stopAt = n > 0 ? n : 0;
+  state.stopKind = kind;
+  state.stopped = false;
+}
+
+void StopAtFileOperationFromEnvironment() {
+  const std::string value = GetEnv("ZAV_STOP_AT_FILE_OPERATION");
+  if (value.empty()) return;
+  const bool fail = value.find(",fail") != std::string::npos;
+  StopAtFileOperation(std::atoll(value.c_str()), fail ? StopKind::FailAll : StopKind::Exit);
+}
+
+int64_t FileOperationCount() { return State().operations; }
+
+bool FileOperationsStopped() { return State().stopped; }
 
 void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action) {
   State().beforeOpen = {pathEnd, std::move(action)};

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -304,7 +305,9 @@ std::string StoredName(const std::string& path) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  if (InjectedFault(Testing::FileFault::RenameFrom, from)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
+    return false;
+  }
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
@@ -314,7 +317,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFile(const std::string& path) {
-  if (InjectedFault(Testing::FileFault::Delete, path)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
   const auto host = ToHost(path);
   struct stat st;
   if (!host || !IsNormalFile(*host, st)) return false;
@@ -357,9 +360,12 @@ std::optional<std::string> NormalHostFile(const std::string& path) {
 
 }  // namespace
 
-bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
+namespace {
+
+// Starts the program of a command line in a session of its own; 0 when it cannot start.
+pid_t Spawn(const std::string& commandLine) {
   auto call = Paths::ReadCommandLine(commandLine, NormalHostFile);
-  if (!call) return false;
+  if (!call) return 0;
   std::vector<char*> argv;
   for (auto& word : call->words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -369,7 +375,14 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, call->hostFile.c_str(), nullptr, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return false;
+  return rc == 0 ? pid : 0;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
+  const pid_t pid = Spawn(commandLine);
+  if (pid == 0) return false;
   // Detached: nobody waits for the program, but its exit status is collected.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
@@ -378,6 +391,20 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
 namespace Testing {
 
 bool MarkHidden(const std::string& /*path*/, bool /*asSystemFile*/) { return false; }
+
+intptr_t StartWaitableProgram(const std::string& commandLine) { return Spawn(commandLine); }
+
+int WaitForProgram(intptr_t program) {
+  int status = 0;
+  pid_t rc;
+  do {
+    rc = waitpid(static_cast<pid_t>(program), &status, 0);
+  } while (rc < 0 && errno == EINTR);
+  if (rc < 0 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void KillProgram(intptr_t program) { kill(static_cast<pid_t>(program), SIGKILL); }
 
 }  // namespace Testing
 

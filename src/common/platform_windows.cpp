@@ -167,7 +167,9 @@ std::string StoredName(const std::string& path) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  if (InjectedFault(Testing::FileFault::RenameFrom, from)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
+    return false;
+  }
   const auto source = NormalHostFile(from);
   if (!source) return false;
   RunBeforeMove(from);
@@ -177,7 +179,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFile(const std::string& path) {
-  if (InjectedFault(Testing::FileFault::Delete, path)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
   const auto host = NormalHostFile(path);
   if (!host) return false;
   RunBeforeMove(path);
@@ -203,7 +205,11 @@ void SetEnv(const std::string& name, const std::string& value) {
   SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
 }
 
-bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
+namespace {
+
+// Starts the program of a command line in a process group of its own, with no handles of ours;
+// false when it cannot start.
+bool Spawn(const std::string& commandLine, int32_t windowStyle, PROCESS_INFORMATION& process) {
   const auto call = Paths::ReadCommandLine(commandLine, NormalHostFile);
   if (!call) return false;
   // The new program reads its own arguments from the text; a program path with blanks that
@@ -213,13 +219,20 @@ bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(windowStyle);
-  PROCESS_INFORMATION process{};
-  // Detached: its own process group, no handles of ours, nobody waits for it.
   if (!CreateProcessA(call->hostFile.c_str(), text.data(), nullptr, nullptr, FALSE,
                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &process)) {
     return false;
   }
   CloseHandle(process.hThread);
+  return true;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
+  PROCESS_INFORMATION process{};
+  // Detached: nobody waits for it.
+  if (!Spawn(commandLine, windowStyle, process)) return false;
   CloseHandle(process.hProcess);
   return true;
 }
@@ -229,6 +242,28 @@ namespace Testing {
 bool MarkHidden(const std::string& path, bool asSystemFile) {
   const DWORD attribute = asSystemFile ? FILE_ATTRIBUTE_SYSTEM : FILE_ATTRIBUTE_HIDDEN;
   return SetFileAttributesA(ToHost(path).c_str(), attribute) != 0;
+}
+
+// The process handle stands for the program; the exit code 137 marks a kill, as on POSIX.
+constexpr UINT kKilled = 137;
+
+intptr_t StartWaitableProgram(const std::string& commandLine) {
+  PROCESS_INFORMATION process{};
+  if (!Spawn(commandLine, 6, process)) return 0;
+  return reinterpret_cast<intptr_t>(process.hProcess);
+}
+
+int WaitForProgram(intptr_t program) {
+  const HANDLE process = reinterpret_cast<HANDLE>(program);
+  DWORD code = 0;
+  const bool waited = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
+                      GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  return waited && code != kKilled ? static_cast<int>(code) : -1;
+}
+
+void KillProgram(intptr_t program) {
+  TerminateProcess(reinterpret_cast<HANDLE>(program), kKilled);
 }
 
 }  // namespace Testing

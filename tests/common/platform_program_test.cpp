@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/platform.h"
@@ -101,3 +102,40 @@ TEST_F(PlatformProgramTest, NothingStartsWithoutAProgramFile) {
 }
 
 }  // namespace
+
+// The test facility that stops a program's file work part-way: appending a line is an open
+// and a write, so a stop at the second operation leaves the file created but empty.
+TEST_F(PlatformProgramTest, AProgramStopsAtItsNthFileOperation) {
+  for (const auto& [stopAt, exitCode, bytes] :
+       {std::tuple{"2", Platform::Testing::kStoppedExitCode, ""},
+        std::tuple{"3", 0, "one\r\n"}, std::tuple{"2,fail", 1, ""}}) {
+    Platform::SetEnv("ZAV_STOP_AT_FILE_OPERATION", stopAt);
+    const intptr_t program = Platform::Testing::StartWaitableProgram(child_ + " C:\\Out.txt one");
+    ASSERT_NE(program, 0);
+    EXPECT_EQ(Platform::Testing::WaitForProgram(program), exitCode) << stopAt;
+    EXPECT_EQ(ReadBytes("C:\\Out.txt"), bytes) << stopAt;
+    ASSERT_TRUE(Platform::DeleteFile("C:\\Out.txt"));
+  }
+  Platform::SetEnv("ZAV_STOP_AT_FILE_OPERATION", "");
+}
+
+TEST_F(PlatformProgramTest, AKilledProgramIsWaitedFor) {
+  const intptr_t program = Platform::Testing::StartWaitableProgram(
+      child_ + " C:\\Out.txt repeat 100000000 busy");
+  ASSERT_NE(program, 0);
+  Platform::Yield(50);
+  Platform::Testing::KillProgram(program);
+  EXPECT_EQ(Platform::Testing::WaitForProgram(program), -1);
+}
+
+TEST_F(PlatformProgramTest, FileOperationsFailFromTheNthOn) {
+  Platform::Testing::StopAtFileOperation(3, Platform::Testing::StopKind::FailAll);
+  EXPECT_TRUE(Platform::AppendToFile("C:\\Out.txt", "one\r\n"));  // operations 1 and 2
+  EXPECT_FALSE(Platform::Testing::FileOperationsStopped());
+  EXPECT_FALSE(Platform::AppendToFile("C:\\Out.txt", "two\r\n"));
+  EXPECT_FALSE(Platform::DeleteFile("C:\\Out.txt"));
+  EXPECT_TRUE(Platform::Testing::FileOperationsStopped());
+  EXPECT_EQ(Platform::Testing::FileOperationCount(), 4);
+  Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes("C:\\Out.txt"), "one\r\n");
+}

@@ -2,7 +2,7 @@
 // first argument names (C:\started.txt when it has none), made of its other arguments joined
 // by blanks, so that a test can see that it ran and what it was given.
 // With "repeat <count> <tag>" after the file it appends <count> lines "<tag> <n>" instead, one
-// append each, as a busy writer would.
+// append each, as a busy writer would. ZAV_STOP_AT_FILE_OPERATION stops it part-way.
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +10,7 @@
 #include "common/platform.h"
 
 int main(int argc, char** argv) {
+  Platform::Testing::StopAtFileOperationFromEnvironment();
   const std::string file = argc > 1 ? argv[1] : "C:\\started.txt";
   if (argc == 5 && std::string(argv[2]) == "repeat") {
     const int count = std::atoi(argv[3]);

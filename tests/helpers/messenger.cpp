@@ -6,6 +6,7 @@
 //   messenger receive <application> <journal> <stop file>
 //     receives the application's messages and appends each one's number to the journal, until
 //     the stop file exists and nothing more comes; then appends "end".
+// ZAV_STOP_AT_FILE_OPERATION stops it part-way.
 
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,7 @@ int Receive(const std::string& app, const std::string& journal, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
+  Platform::Testing::StopAtFileOperationFromEnvironment();
   if (argc == 5 && std::string(argv[1]) == "receive") return Receive(argv[2], argv[3], argv[4]);
   if (argc != 4) return 2;
   const int first = std::stoi(argv[1]);
