@@ -233,7 +233,9 @@ void File::Close() {
 
 bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile) {
   if (!held.IsOpen() || held.mode_ != File::Mode::Hold) return false;
-  if (InjectedFault(Testing::FileFault::RenameFrom, newFile)) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, newFile)) {
+    return false;
+  }
   RunBeforeMove(path);
   if (!Host::ReplaceHeld(held.handle_, path, newFile)) return false;
   held.Close();

@@ -125,7 +125,7 @@ TEST_F(InterfaceEntryTest, EachOperationLogsItsText) {
   const std::string expected =
       written + "A\r\nA2\r\n" + written + "B\r\n" + kLogHead +
       "Read (C:\\Box\\in.POF, 1): [A\r\nA2\r\n]\r\n" + kLogHead +
-      "Deleted top entry from C:\\Box\\in.POF, 1, swap C:\\Tmp\\VOK.in.POF.1.";
+      "Deleted top entry from C:\\Box\\in.POF, 1, swap C:\\Box\\VOK.in.POF.1.";
   ASSERT_EQ(log.substr(0, expected.size()), expected);
   EXPECT_TRUE(std::regex_match(log.substr(expected.size()), std::regex("[0-9A-F]+\\.TMP, 2\r\n")))
       << log;

@@ -157,4 +157,30 @@ TEST_F(TopEntryTest, EntryTakenByAnotherReceiverIsNotTakenAgain) {
   EXPECT_EQ(ReadBytes(path_), kHeader + "C\r\n");
 }
 
+// A removal whose program dies at any step of its file work (here: every file operation from
+// that step on fails) leaves the file whole, with or without its top entry, and the next
+// removal takes the right entry.
+TEST_F(TopEntryTest, RemovalStoppedAtAnyStepLeavesTheFileOldOrNew) {
+  using Platform::Testing::StopKind;
+  const std::string entries = kTwoEntries + kHeader + "C\r\n";
+  const std::string after = kHeader + "B\r\n" + kHeader + "C\r\n";
+  WriteBytes(path_, entries);
+  Platform::Testing::StopAtFileOperation(0, StopKind::FailAll);
+  ASSERT_TRUE(File::RemoveTopEntry(path_));
+  const int64_t steps = Platform::Testing::FileOperationCount();
+  ASSERT_GT(steps, 2);
+  for (int64_t n = 1; n <= steps; ++n) {
+    WriteBytes(path_, entries);
+    Platform::Testing::StopAtFileOperation(n, StopKind::FailAll);
+    std::string text;
+    const bool removed = File::TakeTopEntry(path_, text);
+    Platform::Testing::ClearFileFaults();
+    EXPECT_EQ(ReadBytes(path_), removed ? after : entries) << "stopped at step " << n;
+    EXPECT_EQ(text, removed ? "A\r\n" : "") << "stopped at step " << n;
+    std::string next;
+    EXPECT_TRUE(File::TakeTopEntry(path_, next));
+    EXPECT_EQ(next, removed ? "B\r\n" : "A\r\n") << "stopped at step " << n;
+  }
+}
+
 }  // namespace
