@@ -34,16 +34,6 @@ std::string TopEntryText(Platform::File& file) {
   return text;
 }
 
-// Whether the file's last line has no line end: an entry that a full disk cut short. The next
-// header must not be glued onto it, or the two entries would read as one.
-bool EndsOpen(const std::string& path) {
-  const Platform::FileInfo info = Platform::Stat(path);
-  if (!info.exists || info.length == 0) return false;
-  Platform::File file(path, Platform::File::Mode::Read);
-  char last = '\n';
-  return file.ReadByteAt(info.length - 1, last) && last != '\n' && last != '\r';
-}
-
 }  // namespace
 
 EntrySplit SplitTopEntry(std::string_view bytes) {
@@ -75,12 +65,11 @@ bool WriteInterfaceEntry(std::string& path, const std::string& text) {
   if (Text::TrimView(text).empty() || Text::TrimView(path).empty()) return false;
   path = ResolveInterfacePath(path);
   const std::string fraction = Log::SecondFraction(Platform::Timer());
-  const std::string lineEnd = EndsOpen(path) ? "\r\n" : "";
   Platform::File file(path, Platform::File::Mode::Append);
   const bool written =
-      file.Write(lineEnd + kHeaderHead + Log::DateTimeText() + fraction + "\r\n" + text + "\r\n");
-  // Cut short (a full disk): the entry is ended at once if a little room is left; otherwise
-  // the next writer ends it.
+      file.Write(kHeaderHead + Log::DateTimeText() + fraction + "\r\n" + text + "\r\n");
+  // Cut short (a full disk): the entry is ended at once if a little room is left, so that the
+  // next header does not join its last line.
   if (!written && file.IsOpen()) file.Write("\r\n");
   const std::string channel = ChannelText(file);
   file.Close();

@@ -140,7 +140,11 @@ TEST_F(TopEntryTest, EntryWrittenDuringTheRemovalIsKept) {
   });
   EXPECT_TRUE(File::RemoveTopEntry(path_));
   writer.join();
-  EXPECT_EQ(ReadBytes(path_), kHeader + "B\r\n" + kHeader + "W\r\n");
+  // On Windows the writer may also come in the instant between the two renames and go first.
+  const std::string after = ReadBytes(path_);
+  EXPECT_TRUE(after == kHeader + "B\r\n" + kHeader + "W\r\n" ||
+              after == kHeader + "W\r\n" + kHeader + "B\r\n")
+      << after;
 }
 
 // Another receiver took the top entry just before this one came: this one takes the next
