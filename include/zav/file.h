@@ -46,11 +46,12 @@ std::string ResolveInterfacePath(const std::string& name);
 
 // Appends one entry (header line, then the text and CR LF) to the file, creating a missing
 // file. Writes nothing when the path or the text is empty or only blanks, or the file cannot
-// be opened.
-void WriteInterfaceEntry(std::string& path, const std::string& text);
-inline void WriteInterfaceEntry(const std::string& path, const std::string& text) {
+// be opened. False when the entry could not be written whole (a full disk): it is then ended
+// as far as the disk lets it, so that it stays apart from the next entry.
+bool WriteInterfaceEntry(std::string& path, const std::string& text);
+inline bool WriteInterfaceEntry(const std::string& path, const std::string& text) {
   std::string resolved = path;
-  WriteInterfaceEntry(resolved, text);
+  return WriteInterfaceEntry(resolved, text);
 }
 
 // The text lines of the top entry, each followed by CR LF, without the header; empty when the
@@ -61,9 +62,11 @@ inline std::string ReadInterfaceFile(const std::string& path) {
   return ReadInterfaceFile(resolved);
 }
 
-// Removes the top entry: moves the file to a swap copy in the interface temporary folder,
-// copies every entry after the top one back and deletes the copy. When the copy back fails,
-// the swap copy is moved back, so no entry is lost. Nothing for a missing or empty file.
+// Removes the top entry: holds the file against writers and other removals, writes every entry
+// after the top one to a new file beside it and puts that file in its place with one rename, so
+// that the file is never missing and a program killed at any step loses no entry. When the
+// file cannot be held (about 2 s of writers) or a step fails, the file keeps every entry.
+// Nothing for a missing or empty file.
 void DeleteTopEntry(std::string& path);
 inline void DeleteTopEntry(const std::string& path) {
   std::string resolved = path;
@@ -78,6 +81,12 @@ inline bool RemoveTopEntry(const std::string& path) {
   std::string resolved = path;
   return RemoveTopEntry(resolved);
 }
+
+// Reading and removing the top entry in one step: `text` receives the text of the very entry
+// that this call took out of the file (as ReadInterfaceFile gives it), empty when it took none.
+// Two receivers on one file never take the same entry. Logs the "Read" text and the "Deleted
+// top entry" text, as a read followed by a removal does.
+bool TakeTopEntry(std::string& path, std::string& text);
 
 // A free name for the swap copy of a resolved, existing interface file: the interface
 // temporary folder, "\VOK.", the file's name, ".", an attempt counter and a random number in

@@ -49,7 +49,10 @@ class File {
   // program lives. ReadHeld reads a file that no other program may open for writing until it is
   // closed (their opens wait, or fail after a while on Windows); it fails while another program
   // holds the file for writing, and leaves the file free to be replaced (ReplaceFile).
-  enum class Mode { Read, Append, CreateNew, ReadWrite, CreateExclusive, ReadHeld };
+  // Hold: opened for reading once no writer holds the file, and keeping writers, other holds,
+  // renames and deletes away until it is closed or replaced (ReplaceHeldFile). Waits a little
+  // for a writer that holds the file for a moment; fails when the wait runs out.
+  enum class Mode { Read, Append, CreateNew, ReadWrite, CreateExclusive, ReadHeld, Hold };
 
   File() = default;
   File(const std::string& path, Mode mode);
@@ -82,6 +85,7 @@ class File {
   void Close();
 
  private:
+  friend bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   int channel_ = 0;
@@ -92,6 +96,12 @@ class File {
   // How many of these bytes the write budget lets through (all without a budget).
   size_t Allowed(std::string_view bytes);
 };
+
+// Puts `newFile` in the place of the file that `held` holds at `path`, and closes `held`. Other
+// programs find the path holding the old file or the new one, never a missing or half-written
+// file; a writer that waited for the hold appends to the new file. False (and nothing changed,
+// `held` still open) when the file cannot be replaced.
+bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
 
 // The channel number the next file to open would get: the lowest one not in use.
 int LowestFreeChannel();

@@ -231,6 +231,17 @@ void File::Close() {
   channel_ = 0;
 }
 
+bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile) {
+  if (!held.IsOpen() || held.mode_ != File::Mode::Hold) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, newFile)) {
+    return false;
+  }
+  RunBeforeMove(path);
+  if (!Host::ReplaceHeld(held.handle_, path, newFile)) return false;
+  held.Close();
+  return true;
+}
+
 int LowestFreeChannel() { return FirstUnused(); }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {

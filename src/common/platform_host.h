@@ -38,5 +38,7 @@ bool ReadAt(intptr_t handle, int64_t position, char& byte);
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
 bool WriteAtEnd(intptr_t handle, std::string_view bytes);
 void Sleep(int milliseconds);
+// Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
+bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
 
 }  // namespace Platform::Host

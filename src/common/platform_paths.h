@@ -24,6 +24,10 @@ struct WindowsPath {
 };
 WindowsPath Parse(const std::string& path);
 
+// A NUL byte ends a name for every host call, so a path that holds one would name a shorter
+// path ("C:\Data\Bank<NUL>.bak" the file "C:\Data\Bank"). Such a path names no file at all.
+inline bool HasNul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
+
 // Drive letters (upper case) and the host folders that stand for them, without a trailing
 // separator.
 using DriveTable = std::map<char, std::string>;

@@ -169,6 +169,7 @@ struct SplitPath {
 
 std::optional<SplitPath> Split(const std::string& path) {
   using Kind = Paths::WindowsPath::Kind;
+  if (Paths::HasNul(path)) return std::nullopt;
   Paths::WindowsPath parsed = Paths::Parse(path);
   SplitPath split;
   if (parsed.kind == Kind::Network) return std::nullopt;  // network names are not mapped
@@ -661,7 +662,40 @@ bool HoldAgainstWriters(int fd, const std::string& host, const struct stat& open
   return NamesFile(host, opened);
 }
 
+// A hold is a reading handle with the exclusive lock, which no writer (shared lock) and no
+// rename or delete (exclusive lock, not waited for) gets past. A writer holds its lock only
+// while it writes, so the hold waits for one for a while, taking the lock without waiting at
+// every try: a blocking wait could be overtaken by writer after writer. The lock is the
+// process's own and ends with it, so a killed holder holds nothing.
+intptr_t OpenHold(const std::string& path) {
+  constexpr int kTries = 2000;  // about two seconds
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    std::string host;
+    struct stat opened;
+    const int fd = OpenName(path, O_RDONLY, false, host, opened);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (NamesFile(host, opened)) return fd;  // otherwise moved away meanwhile: open again
+    } else if (errno != EWOULDBLOCK) {
+      return fd;  // a file system without locks: the hold is only a read, as it was
+    }
+    close(fd);
+    Sleep(1);
+  }
+  return -1;
+}
+
 }  // namespace
+
+bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
+  const auto host = ToHost(path);
+  const auto source = ToHost(newFile);
+  struct stat held;
+  if (!host || !source || fstat(static_cast<int>(handle), &held) != 0 || !NamesFile(*host, held)) {
+    return false;
+  }
+  return rename(source->c_str(), host->c_str()) == 0;
+}
 
 intptr_t Open(const std::string& path, File::Mode mode) {
   int flags = 0;
@@ -688,6 +722,8 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     case File::Mode::ReadHeld:
       flags = O_RDONLY;
       break;
+    case File::Mode::Hold:
+      break;
   }
   std::string host;
   struct stat opened;
@@ -698,6 +734,7 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     close(fd);
     return -1;
   }
+  if (mode == File::Mode::Hold) return OpenHold(path);
   // Each retry follows one rename or delete of the file by another program.
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {

@@ -143,6 +143,7 @@ std::string CurrentFolder() {
 // host resolves everything else itself.
 std::string ToHost(const std::string& path) {
   using Kind = Paths::WindowsPath::Kind;
+  if (Paths::HasNul(path)) return {};  // names nothing: the API would read only up to the NUL
   if (Drives().empty()) return path;
   Paths::WindowsPath parsed = Paths::Parse(path);
   char letter = 0;
@@ -556,6 +557,95 @@ bool WriteAll(HANDLE file, std::string_view bytes, std::optional<int64_t> positi
   return true;
 }
 
+// A hold reads the file and may move it (delete access); it shares only reading, so writers,
+// other holds and other programs' renames and deletes are kept out. A writer holds the file
+// only while it writes: the hold waits for it a while.
+HANDLE OpenHold(const std::string& host) {
+  constexpr int kTries = 8;  // each waits out up to 250 ms of sharing violations
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < kTries && file == INVALID_HANDLE_VALUE; ++attempt) {
+    file = OpenSharing(host, GENERIC_READ | DELETE, FILE_SHARE_READ, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_SHARING_VIOLATION) break;
+  }
+  return file;
+}
+
+std::wstring Wide(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+// Renames the file behind a handle (which has delete access) to a new name, never replacing.
+bool RenameHandle(HANDLE file, const std::string& host) {
+  const std::wstring name = Wide(host);
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::copy(name.begin(), name.end(), info->FileName);
+  return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size()));
+}
+
+bool DeleteWhenClosed(HANDLE file) {
+  FILE_DISPOSITION_INFO info{TRUE};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &info, sizeof info);
+}
+
+bool ReadWhole(const std::string& host, std::string& bytes) {
+  const HANDLE file = OpenSharing(host, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  char chunk[65536];
+  DWORD got = 0;
+  bool ok = true;
+  while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got > 0) {
+    bytes.append(chunk, got);
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+bool AppendWhole(const std::string& host, std::string_view bytes);
+
+}  // namespace
+
+// Windows (and Wine) will not put a file in the place of a file that is open, so the held file
+// first moves aside by its handle, which nobody else can do while it is held, and the new file
+// then takes the free name. A writer may create the file in the moment between: the new
+// file's entries then go behind its entry, as a writer's entry during a move always did.
+// The held file is deleted when the hold closes, once its entries stand at the path.
+bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
+  const std::string host = ToHost(path);
+  const std::string source = ToHost(newFile);
+  const std::string aside = source + ".OLD";
+  if (host.empty() || source.empty() || !RenameHandle(AsHandle(handle), aside)) return false;
+  if (!MoveFileExA(source.c_str(), host.c_str(), 0)) {
+    std::string bytes;
+    if (!ReadWhole(source, bytes) || !AppendWhole(host, bytes)) return true;  // both kept
+    DeleteFileA(source.c_str());
+  }
+  DeleteWhenClosed(AsHandle(handle));
+  return true;
+}
+
+namespace {
+
+bool AppendWhole(const std::string& host, std::string_view bytes) {
+  const HANDLE file = OpenSharing(host, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  OPEN_ALWAYS);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool written;
+  {
+    TakingTurns turn(file);
+    written = WriteAll(file, bytes, std::nullopt);
+  }
+  CloseHandle(file);
+  return written;
+}
+
 }  // namespace
 
 intptr_t Open(const std::string& path, File::Mode mode) {
@@ -582,6 +672,8 @@ intptr_t Open(const std::string& path, File::Mode mode) {
       break;
     case File::Mode::ReadHeld:
       break;
+    case File::Mode::Hold:
+      break;
   }
   // Others may read and write the file while it is open. A reader lets them rename or delete
   // it too; a writer does not, so that nobody moves a file away from under an entry that is
@@ -590,14 +682,17 @@ intptr_t Open(const std::string& path, File::Mode mode) {
   DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
   if (mode == File::Mode::Read) share |= FILE_SHARE_DELETE;
   if (mode == File::Mode::ReadHeld) share = FILE_SHARE_READ | FILE_SHARE_DELETE;
-  const HANDLE file = OpenSharing(ToHost(path), access, share, disposition);
+  const bool reads = mode == File::Mode::Read || mode == File::Mode::Hold;
+  const HANDLE file = mode == File::Mode::Hold
+                          ? OpenHold(ToHost(path))
+                          : OpenSharing(ToHost(path), access, share, disposition);
   if (file == INVALID_HANDLE_VALUE) return -1;
   // Only normal files: no devices, pipes or consoles behind a file name. A reader also refuses
   // a hidden or system file: such a file counts as missing, and readers that open without
   // looking first (the interface files) must find it missing too.
   BY_HANDLE_FILE_INFORMATION info;
   const bool refused = GetFileType(file) != FILE_TYPE_DISK ||
-                       (mode == File::Mode::Read && (!GetFileInformationByHandle(file, &info) ||
+                       (reads && (!GetFileInformationByHandle(file, &info) ||
                                                      (info.dwFileAttributes & kNotNormal) != 0));
   if (refused) {
     CloseHandle(file);

@@ -36,12 +36,41 @@ std::string TopEntryText(Platform::File& file) {
 
 }  // namespace
 
-void WriteInterfaceEntry(std::string& path, const std::string& text) {
-  if (Text::TrimView(text).empty() || Text::TrimView(path).empty()) return;
+EntrySplit SplitTopEntry(std::string_view bytes) {
+  EntrySplit parts;
+  bool separatorSeen = false;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(pos, end - pos);
+    if (IsSeparatorLine(line)) {
+      if (separatorSeen) {
+        parts.rest.assign(bytes.substr(pos));
+        Text::UseCrLfLineEnds(parts.rest);
+        break;
+      }
+      separatorSeen = true;
+    } else {
+      parts.top.append(line).append("\r\n");
+    }
+    pos = end;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+  }
+  return parts;
+}
+
+bool WriteInterfaceEntry(std::string& path, const std::string& text) {
+  if (Text::TrimView(text).empty() || Text::TrimView(path).empty()) return false;
   path = ResolveInterfacePath(path);
   const std::string fraction = Log::SecondFraction(Platform::Timer());
   Platform::File file(path, Platform::File::Mode::Append);
-  file.Write(kHeaderHead + Log::DateTimeText() + fraction + "\r\n" + text + "\r\n");
+  const bool written =
+      file.Write(kHeaderHead + Log::DateTimeText() + fraction + "\r\n" + text + "\r\n");
+  // Cut short (a full disk): the entry is ended at once if a little room is left, so that the
+  // next header does not join its last line.
+  if (!written && file.IsOpen()) file.Write("\r\n");
   const std::string channel = ChannelText(file);
   file.Close();
   if (State().logging) {
@@ -49,6 +78,7 @@ void WriteInterfaceEntry(std::string& path, const std::string& text) {
     LogUse("Wrote down (" + path + "," + channel + "):\r\n " + kHeaderHead + Log::DateTimeText() +
            fraction + "| " + text);
   }
+  return written;
 }
 
 std::string ReadInterfaceFile(std::string& path) {

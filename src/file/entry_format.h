@@ -14,6 +14,14 @@ namespace File {
 // header is ever read back.
 inline bool IsSeparatorLine(std::string_view line) { return Text::StartsWith(line, "---"); }
 
+// A whole interface file taken apart: the top entry's text lines, each followed by CR LF
+// (separator lines left out), and the rest from the second separator line on, every line
+// ended with CR LF.
+struct EntrySplit {
+  std::string top, rest;
+};
+EntrySplit SplitTopEntry(std::string_view bytes);
+
 // A channel number as the log texts quote it, after one blank.
 inline std::string ChannelText(int channel) {
   std::string text(1, ' ');

@@ -1,7 +1,10 @@
-// Consuming the top entry of an interface file: the file moves to a swap copy in the module's
-// temporary folder, everything from the second separator line on is copied back, and the swap
-// copy is deleted. A writer that appends meanwhile creates a new file at the path; the copied
-// entries then follow its entry.
+// Consuming the top entry of an interface file. The file is held (no writer, no other removal
+// and no rename gets in meanwhile), read whole, and everything from its second separator line
+// on goes to a new file beside it, which then takes the file's place in one rename. Other
+// programs find the file whole at every moment, old or new. A removal killed at any step leaves
+// the file as it was or without its top entry, never both and never neither: at most a new
+// file that never took its place stays beside it, a copy of entries that are still in the file.
+// A writer that comes while the file is held waits, and its entry goes into the new file.
 
 #include <cstdio>
 
@@ -15,113 +18,101 @@ namespace File {
 
 namespace {
 
-struct Channels {
-  std::string swap, file;  // as the log text quotes them
-};
-
 std::string Hex(int32_t value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%X", static_cast<unsigned>(value));
   return buffer;
 }
 
-// The file without its top entry: every line from the second separator line on, each followed
-// by CR LF. Past that line the rest is taken whole and only its line ends are looked at.
-std::string RestAfterTopEntry(Platform::File& file, int64_t length) {
-  Platform::LineReader reader(file);
-  std::string_view line;
-  int64_t offset;
-  int separators = 0;
-  while (reader.Next(line, offset)) {
-    if (!IsSeparatorLine(line) || ++separators < 2) continue;
-    std::string rest;
-    rest.reserve(static_cast<size_t>(length) + 3);  // room for all of it: read without copies
-    rest.append(line).append("\r\n");
-    reader.ReadRest(rest);
-    Text::UseCrLfLineEnds(rest);
-    return rest;
+// "<folder>\VOK.<stored name>.<counter>.<random>.TMP", the first such name not taken.
+std::string FreeCopyName(const std::string& folder, const std::string& path) {
+  const std::string head = folder + "\\VOK." + Platform::StoredName(path) + ".";
+  for (int32_t attempt = 1;; ++attempt) {
+    const int32_t random = Text::RoundToInt32(Platform::Random() * 4095).value_or(0);
+    const std::string name = head + Hex(attempt) + "." + Hex(random) + ".TMP";
+    if (!Platform::PathTaken(name)) return name;
   }
-  return {};
 }
 
-// True when the file holds a beginning of `copy` and nothing else: what a copy-back that
-// stopped half-way leaves behind when no other program has written to the path.
-bool HoldsOnlyPartOf(const std::string& path, const std::string& copy) {
-  Platform::File file(path, Platform::File::Mode::Read);
-  if (!file.IsOpen()) return false;
-  std::string bytes(copy.size() + 1, '\0');
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const int64_t n = file.Read(bytes.data() + got, static_cast<int64_t>(bytes.size() - got));
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return got <= copy.size() && copy.compare(0, got, bytes, 0, got) == 0;
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// The copy-back failed: the swap copy, which still holds every entry, returns to the path.
-// Whatever stands there is ours and goes first; when another program's entry stands there too,
-// both files stay as they are rather than lose it.
-void PutSwapCopyBack(const std::string& path, const std::string& swap, const std::string& copy) {
-  if (Platform::Stat(path).exists) {
-    if (!HoldsOnlyPartOf(path, copy)) return;
-    Platform::DeleteFile(path);
-  }
-  Platform::RenameFile(swap, path);
+// The whole file, or nothing when a read fails part-way (a part must never replace it).
+bool ReadWhole(Platform::File& file, std::string& bytes) {
+  char chunk[65536];
+  while (const int64_t n = file.Read(chunk, sizeof chunk)) bytes.append(chunk, static_cast<size_t>(n));
+  return !file.ReadFailed();
 }
 
-// Copies all but the top entry from the swap copy back to the path, then deletes the swap
-// copy. True when the top entry has left the file.
-bool CopyBack(const std::string& path, const std::string& swap, int64_t length,
-              Channels& channels) {
-  Platform::File source(swap, Platform::File::Mode::Read);
-  channels.swap = ChannelText(source);
-  Platform::File target(path, Platform::File::Mode::Append);  // a new, empty interface file
-  channels.file = ChannelText(target);
-  const std::string rest = RestAfterTopEntry(source, length);
-  const bool copied = source.IsOpen() && !source.ReadFailed() && target.Write(rest);
-  target.Close();
-  source.Close();
-  if (!copied) {
-    PutSwapCopyBack(path, swap, rest);
-    return false;
+// The new file, beside the old one so that a rename can put it in its place.
+bool WriteNewFile(const std::string& name, const std::string& bytes, std::string& channel) {
+  Platform::File file(name, Platform::File::Mode::CreateNew);
+  channel = ChannelText(file);
+  const bool written = file.IsOpen() && file.Write(bytes);
+  file.Close();
+  if (!written) Platform::DeleteFile(name);
+  return written;
+}
+
+struct Removal {
+  bool removed = false;
+  std::string channelOld, channelNew, newFile;
+};
+
+Removal Remove(const std::string& path, std::string& taken) {
+  Removal removal;
+  Platform::File held(path, Platform::File::Mode::Hold);
+  removal.channelOld = ChannelText(held);
+  std::string bytes;
+  if (!held.IsOpen() || !ReadWhole(held, bytes) || bytes.empty()) {
+    removal.channelNew = ChannelText(Platform::LowestFreeChannel());
+    return removal;
   }
-  Platform::DeleteFile(swap);
-  return true;
+  const EntrySplit parts = SplitTopEntry(bytes);
+  removal.newFile = FreeCopyName(FolderOf(path), path);
+  if (WriteNewFile(removal.newFile, parts.rest, removal.channelNew)) {
+    removal.removed = Platform::ReplaceHeldFile(held, path, removal.newFile);
+    if (!removal.removed) Platform::DeleteFile(removal.newFile);
+  }
+  if (removal.removed) taken = parts.top;
+  return removal;
 }
 
 }  // namespace
 
-bool RemoveTopEntry(std::string& path) {
+namespace {
+
+bool Take(std::string& path, std::string& text, bool logRead) {
+  text.clear();
   Platform::Randomize(Platform::Timer());
   path = ResolveInterfacePath(path);
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists || info.length == 0) return false;
-  const std::string swap = MakeSwapCopyName(path);
-  Channels channels;
-  bool removed = false;
-  if (Platform::RenameFile(path, swap)) {
-    removed = CopyBack(path, swap, info.length, channels);
-  } else {
-    // Nothing was opened; both files are quoted with the channel they would have got.
-    channels.swap = channels.file = ChannelText(Platform::LowestFreeChannel());
-  }
+  const Removal removal = Remove(path, text);
   if (State().logging) {
-    LogUse("Deleted top entry from " + path + "," + channels.swap + ", swap " + swap + "," +
-           channels.file);
+    if (logRead && !text.empty()) LogUse("Read (" + path + "," + removal.channelOld + "): [" + text + "]");
+    LogUse("Deleted top entry from " + path + "," + removal.channelOld + ", swap " +
+           (removal.newFile.empty() ? MakeSwapCopyName(path) : removal.newFile) + "," +
+           removal.channelNew);
   }
-  return removed;
+  return removal.removed;
+}
+
+}  // namespace
+
+bool TakeTopEntry(std::string& path, std::string& text) { return Take(path, text, true); }
+
+bool RemoveTopEntry(std::string& path) {
+  std::string text;
+  return Take(path, text, false);
 }
 
 void DeleteTopEntry(std::string& path) { RemoveTopEntry(path); }
 
 std::string MakeSwapCopyName(const std::string& path) {
-  const std::string head = State().tempFolder + "\\VOK." + Platform::StoredName(path) + ".";
-  for (int32_t attempt = 1;; ++attempt) {
-    const int32_t random = Text::RoundToInt32(Platform::Random() * 4095).value_or(0);
-    const std::string name = head + Hex(attempt) + "." + Hex(random) + ".TMP";
-    if (!Platform::Stat(name).exists) return name;
-  }
+  return FreeCopyName(State().tempFolder, path);
 }
 
 }  // namespace File

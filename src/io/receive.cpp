@@ -53,12 +53,13 @@ std::string ReceiveIOMessage(const std::string& appName, int32_t receiveType) {
   }
   if (!HoldsEntries(path)) return {};
 
-  const std::string text = File::ReadInterfaceFile(path);
-  // A message is handed out only once its entry has left the file: an entry that could not be
-  // removed stays for the next call instead of coming back again and again. A top entry without
-  // text lines (two headers in a row, from another program) is removed as well, so that it does
-  // not hold up the messages behind it.
-  if (!File::RemoveTopEntry(path)) return {};
+  // The message handed out is the very entry this call took out of the file, read and removed
+  // in one step: another receiver on the same file can neither take it too nor make this call
+  // remove a different one. An entry that could not be removed stays for the next call. A top
+  // entry without text lines (two headers in a row, from another program) is removed as well,
+  // so that it does not hold up the messages behind it.
+  std::string text;
+  if (!File::TakeTopEntry(path, text)) return {};
 
   auto& s = State();
   TextPair record{kNoComputer, text};

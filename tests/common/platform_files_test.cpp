@@ -28,6 +28,24 @@ TEST_F(PlatformFilesTest, FoldersMissingFilesAndPatternsCountAsMissing) {
   EXPECT_EQ(ReadBytes("C:\\Shared\\Status.dat"), "abc");
 }
 
+// A NUL byte ends a name for the host's calls: "C:\\Data\\Bank<NUL>.bak" would be the file
+// "C:\\Data\\Bank". Such a name names no file: it is missing, and nothing can be written to it.
+TEST_F(PlatformFilesTest, NameWithANulByteNamesNoFile) {
+  MakeFolder("C:\\Data");
+  WriteBytes("C:\\Data\\Bank", "A=1\r\n");
+  const std::string nul = std::string("C:\\Data\\Bank") + '\0' + ".bak";
+  EXPECT_FALSE(Platform::Stat(nul).exists);
+  EXPECT_FALSE(Platform::PathTaken(nul));
+  EXPECT_EQ(Platform::StoredName(nul), "");
+  EXPECT_EQ(Platform::HostPath(nul), "");
+  EXPECT_FALSE(Platform::File(nul, Platform::File::Mode::Read).IsOpen());
+  EXPECT_FALSE(Platform::AppendToFile(nul, "B=2\r\n"));
+  EXPECT_FALSE(Platform::File(nul, Platform::File::Mode::CreateNew).IsOpen());
+  EXPECT_FALSE(Platform::RenameFile("C:\\Data\\Bank", nul));
+  EXPECT_FALSE(Platform::DeleteFile(nul));
+  EXPECT_EQ(ReadBytes("C:\\Data\\Bank"), "A=1\r\n");
+}
+
 TEST_F(PlatformFilesTest, HiddenAndSystemFilesCountAsMissing) {
   WriteBytes("C:\\Probe.dat", "abc");
   if (!Platform::Testing::MarkHidden("C:\\Probe.dat")) {

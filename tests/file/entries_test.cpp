@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "zav/file.h"
+#include "common/platform.h"
 #include "file/interface_fixture.h"
 
 namespace {
@@ -20,6 +21,16 @@ class InterfaceEntryTest : public InterfaceTest {
 
   std::string box_ = "C:\\Box\\in.POF";
 };
+
+// A full disk cut an entry short: the writer says so.
+TEST_F(InterfaceEntryTest, EntryCutShortByAFullDiskIsReported) {
+  Platform::Testing::InjectFileFault(Platform::Testing::FileFault::Write, "\\in.POF",
+                                     static_cast<int64_t>(kHeader.size()) + 4);
+  std::string path = box_;
+  EXPECT_FALSE(File::WriteInterfaceEntry(path, "Price=1000000"));
+  Platform::Testing::ClearFileFaults();
+  EXPECT_TRUE(File::WriteInterfaceEntry(path, "next"));
+}
 
 TEST_F(InterfaceEntryTest, EntriesAreReadAndConsumedFromTheTop) {
   std::string path = "in.POF";
@@ -109,7 +120,7 @@ TEST_F(InterfaceEntryTest, EachOperationLogsItsText) {
   const std::string expected =
       written + "A\r\nA2\r\n" + written + "B\r\n" + kLogHead +
       "Read (C:\\Box\\in.POF, 1): [A\r\nA2\r\n]\r\n" + kLogHead +
-      "Deleted top entry from C:\\Box\\in.POF, 1, swap C:\\Tmp\\VOK.in.POF.1.";
+      "Deleted top entry from C:\\Box\\in.POF, 1, swap C:\\Box\\VOK.in.POF.1.";
   ASSERT_EQ(log.substr(0, expected.size()), expected);
   EXPECT_TRUE(std::regex_match(log.substr(expected.size()), std::regex("[0-9A-F]+\\.TMP, 2\r\n")))
       << log;

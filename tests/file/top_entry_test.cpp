@@ -2,7 +2,9 @@
 // back is blocked: no entry may be lost.
 
 #include <filesystem>
+#include <chrono>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "common/platform.h"
@@ -27,6 +29,14 @@ class TopEntryTest : public InterfaceTest {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(Platform::HostPath("C:\\Tmp"))) {
       names.push_back("C:\\Tmp\\" + entry.path().filename().string());
+    }
+    return names;
+  }
+
+  static std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Platform::HostPath(folder))) {
+      names.push_back(entry.path().filename().string());
     }
     return names;
   }
@@ -57,17 +67,58 @@ TEST_F(TopEntryTest, CounterRisesWhileTheNameIsTaken) {
       << second;
 }
 
-TEST_F(TopEntryTest, SwapCopyIsGoneAfterwards) {
+TEST_F(TopEntryTest, NothingIsLeftBesideTheFileOrInTheTemporaryFolder) {
   WriteBytes(path_, kTwoEntries);
   EXPECT_TRUE(File::RemoveTopEntry(path_));
   EXPECT_EQ(ReadBytes(path_), kHeader + "B\r\n");
   EXPECT_TRUE(SwapCopies().empty());
+  EXPECT_EQ(FilesIn("C:\\Prog"), std::vector<std::string>{"in.POF"});
 }
 
-TEST_F(TopEntryTest, FileThatCannotMoveKeepsItsEntriesAndIsLogged) {
-  std::filesystem::remove_all(Platform::HostPath("C:\\Tmp"));
+TEST_F(TopEntryTest, TakesTheTextOfTheEntryItRemoved) {
+  WriteBytes(path_, "\r\n" + kTwoEntries);  // a line before the first header belongs to it
+  std::string text;
+  EXPECT_TRUE(File::TakeTopEntry(path_, text));
+  EXPECT_EQ(text, "\r\nA\r\n");
+  EXPECT_TRUE(File::TakeTopEntry(path_, text));
+  EXPECT_EQ(text, "B\r\n");
+  EXPECT_EQ(ReadBytes(path_), "");
+  EXPECT_FALSE(File::TakeTopEntry(path_, text));
+  EXPECT_EQ(text, "");
+}
+
+// Whatever keeps the removal from finishing, the file keeps every entry and nothing is left
+// beside it.
+TEST_F(TopEntryTest, RemovalThatCannotFinishKeepsEveryEntry) {
+  const std::string entries = kTwoEntries + kHeader + "C\r\n";
+  const struct {
+    const char* what;
+    FileFault fault;
+    const char* pathEnd;
+    int64_t bytes;
+  } cases[] = {
+      {"the file is held by another program", FileFault::Open, "\\in.POF", 0},
+      {"the file cannot be read to its end", FileFault::Read, "\\in.POF", 40},
+      {"the new file cannot be made", FileFault::Open, ".TMP", 0},
+      {"the disk fills while the new file is written", FileFault::Write, ".TMP", 10},
+      {"the new file cannot take the file's place", FileFault::RenameFrom, ".TMP", 0},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(path_, entries);
+    Platform::Testing::InjectFileFault(c.fault, c.pathEnd, c.bytes);
+    std::string text;
+    EXPECT_FALSE(File::TakeTopEntry(path_, text)) << c.what;
+    EXPECT_EQ(text, "") << c.what;
+    Platform::Testing::ClearFileFaults();
+    EXPECT_EQ(ReadBytes(path_), entries) << c.what;
+    EXPECT_EQ(FilesIn("C:\\Prog"), std::vector<std::string>{"in.POF"}) << c.what;
+  }
+}
+
+TEST_F(TopEntryTest, FailedRemovalIsLoggedWithTheSwapCopyName) {
   File::ResetInterfaceLog(false);
   WriteBytes(path_, kTwoEntries);
+  Platform::Testing::InjectFileFault(FileFault::Open, "\\in.POF");
   EXPECT_FALSE(File::RemoveTopEntry(path_));
   EXPECT_EQ(ReadBytes(path_), kTwoEntries);
   const std::string log = ReadBytes("C:\\Prog\\VOK_use.log");
@@ -78,57 +129,62 @@ TEST_F(TopEntryTest, FileThatCannotMoveKeepsItsEntriesAndIsLogged) {
       << log;
 }
 
-// The interface file has moved to its swap copy when the copy-back fails: the swap copy must
-// come back rather than be deleted.
-TEST_F(TopEntryTest, CopyBackThatCannotOpenTheFileBringsTheSwapCopyBack) {
+// Another program appends while the file is held: its entry waits and goes into the new file,
+// behind the entries that were there before it.
+TEST_F(TopEntryTest, EntryWrittenDuringTheRemovalIsKept) {
   WriteBytes(path_, kTwoEntries);
-  Platform::Testing::InjectFileFault(FileFault::Open, "\\in.POF");
-  EXPECT_FALSE(File::RemoveTopEntry(path_));
-  EXPECT_EQ(ReadBytes(path_), kTwoEntries);
-  EXPECT_TRUE(SwapCopies().empty());
-}
-
-TEST_F(TopEntryTest, CopyBackThatFailsHalfWayBringsTheSwapCopyBack) {
-  WriteBytes(path_, kTwoEntries + kHeader + "C\r\n");
-  Platform::Testing::InjectFileFault(FileFault::Write, "\\in.POF", 10);
-  EXPECT_FALSE(File::RemoveTopEntry(path_));
-  EXPECT_EQ(ReadBytes(path_), kTwoEntries + kHeader + "C\r\n");
-  EXPECT_TRUE(SwapCopies().empty());
-}
-
-// A read of the swap copy that fails part-way leaves only a part of the rest: it must not
-// replace the entries that were not read.
-TEST_F(TopEntryTest, SwapCopyThatCannotBeReadToTheEndComesBack) {
-  const std::string entries = kTwoEntries + kHeader + "C\r\n";
-  WriteBytes(path_, entries);
-  Platform::Testing::InjectFileFault(FileFault::Read, ".TMP",
-                                     static_cast<int64_t>(entries.size()) - 3);
-  EXPECT_FALSE(File::RemoveTopEntry(path_));
-  EXPECT_EQ(ReadBytes(path_), entries);
-  EXPECT_TRUE(SwapCopies().empty());
-}
-
-// A writer that appends while the file stands at its swap copy creates a new file; the
-// remaining entries follow its entry.
-TEST_F(TopEntryTest, EntryWrittenMeanwhileBecomesTheTopEntry) {
-  WriteBytes(path_, kTwoEntries);
-  const std::string other = kHeader + "W\r\n";
-  Platform::Testing::BeforeNextOpen("\\in.POF", [&] { WriteBytes(path_, other); });
+  std::thread writer;
+  Platform::Testing::BeforeNextMove("\\in.POF", [&] {
+    writer = std::thread([&] { Platform::AppendToFile(path_, kHeader + "W\r\n"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
   EXPECT_TRUE(File::RemoveTopEntry(path_));
-  EXPECT_EQ(ReadBytes(path_), other + kHeader + "B\r\n");
-  EXPECT_TRUE(SwapCopies().empty());
+  writer.join();
+  // On Windows the writer may also come in the instant between the two renames and go first.
+  const std::string after = ReadBytes(path_);
+  EXPECT_TRUE(after == kHeader + "B\r\n" + kHeader + "W\r\n" ||
+              after == kHeader + "W\r\n" + kHeader + "B\r\n")
+      << after;
 }
 
-TEST_F(TopEntryTest, FailedCopyBackBehindAnotherWritersEntryKeepsBothFiles) {
-  WriteBytes(path_, kTwoEntries);
-  const std::string other = kHeader + "W\r\n";
-  Platform::Testing::BeforeNextOpen("\\in.POF", [&] { WriteBytes(path_, other); });
-  Platform::Testing::InjectFileFault(FileFault::Write, "\\in.POF", 10);
-  EXPECT_FALSE(File::RemoveTopEntry(path_));
-  EXPECT_EQ(ReadBytes(path_).substr(0, other.size()), other);
-  const auto swaps = SwapCopies();
-  ASSERT_EQ(swaps.size(), 1u);
-  EXPECT_EQ(ReadBytes(swaps[0]), kTwoEntries);
+// Another receiver took the top entry just before this one came: this one takes the next
+// entry, and says so.
+TEST_F(TopEntryTest, EntryTakenByAnotherReceiverIsNotTakenAgain) {
+  WriteBytes(path_, kTwoEntries + kHeader + "C\r\n");
+  Platform::Testing::BeforeNextOpen("\\in.POF", [&] {
+    std::string other = path_;
+    File::RemoveTopEntry(other);
+  });
+  std::string text;
+  EXPECT_TRUE(File::TakeTopEntry(path_, text));
+  EXPECT_EQ(text, "B\r\n");
+  EXPECT_EQ(ReadBytes(path_), kHeader + "C\r\n");
+}
+
+// A removal whose program dies at any step of its file work (here: every file operation from
+// that step on fails) leaves the file whole, with or without its top entry, and the next
+// removal takes the right entry.
+TEST_F(TopEntryTest, RemovalStoppedAtAnyStepLeavesTheFileOldOrNew) {
+  using Platform::Testing::StopKind;
+  const std::string entries = kTwoEntries + kHeader + "C\r\n";
+  const std::string after = kHeader + "B\r\n" + kHeader + "C\r\n";
+  WriteBytes(path_, entries);
+  Platform::Testing::StopAtFileOperation(0, StopKind::FailAll);
+  ASSERT_TRUE(File::RemoveTopEntry(path_));
+  const int64_t steps = Platform::Testing::FileOperationCount();
+  ASSERT_GT(steps, 2);
+  for (int64_t n = 1; n <= steps; ++n) {
+    WriteBytes(path_, entries);
+    Platform::Testing::StopAtFileOperation(n, StopKind::FailAll);
+    std::string text;
+    const bool removed = File::TakeTopEntry(path_, text);
+    Platform::Testing::ClearFileFaults();
+    EXPECT_EQ(ReadBytes(path_), removed ? after : entries) << "stopped at step " << n;
+    EXPECT_EQ(text, removed ? "A\r\n" : "") << "stopped at step " << n;
+    std::string next;
+    EXPECT_TRUE(File::TakeTopEntry(path_, next));
+    EXPECT_EQ(next, removed ? "B\r\n" : "A\r\n") << "stopped at step " << n;
+  }
 }
 
 }  // namespace

@@ -100,22 +100,37 @@ TEST_F(ReceiveTest, ARelativeLocationIsLookedForWhereItIsRead) {
   EXPECT_EQ(Receive(), "DO found");
 }
 
-// The entry cannot leave the file while the swap copy's folder is missing: it must not be
-// handed out, or every call would hand out the same message again.
+// The entry cannot leave the file while another program holds it without sharing: it must not
+// be handed out, or every call would hand out the same message again.
 TEST_F(ReceiveTest, AnEntryThatCannotBeRemovedIsNotHandedOut) {
-  Data::SetValue("C:\\FileLoc", "Temporary path", "C:\\NoTemp");
   WriteBytes(queue, Message("10.0.0.7", "DO once"));
   IO::ResetConsoleLog(false);
+  Platform::Testing::InjectFileFault(Platform::Testing::FileFault::Open, "App.interface.POF");
   EXPECT_EQ(Receive(), "");
   EXPECT_EQ(Receive(), "");
   EXPECT_EQ(IO::LastSender(), "");
   EXPECT_EQ(ReadBytes(queue), Message("10.0.0.7", "DO once"));
   EXPECT_FALSE(HostExists("C:\\Prog\\Console_use.log"));
 
-  MakeFolder("C:\\NoTemp");
+  Platform::Testing::ClearFileFaults();
   EXPECT_EQ(Receive(), "DO once");
   EXPECT_EQ(Receive(), "");
   EXPECT_EQ(IO::LastSender(), "10.0.0.7");
+}
+
+// A second receiver takes the top entry between this receiver's look at the file and its
+// removal: this receiver hands out the entry that its own removal took, so no message comes
+// out twice and none is lost.
+TEST_F(ReceiveTest, TwoReceiversNeverHandOutOneEntryTwice) {
+  WriteBytes(queue, Message("10.0.0.7", "DO one") + Message("10.0.0.8", "DO two") +
+                        Message("10.0.0.9", "DO three"));
+  std::string other;
+  Platform::Testing::BeforeNextOpen("App.interface.POF", [&] { other = Receive(); });
+  EXPECT_EQ(Receive(), "DO two");
+  EXPECT_EQ(IO::LastSender(), "10.0.0.8");
+  EXPECT_EQ(other, "DO one");
+  EXPECT_EQ(Receive(), "DO three");
+  EXPECT_EQ(Receive(), "");
 }
 
 // Another program in the middle of appending holds the file open: moving the file away now

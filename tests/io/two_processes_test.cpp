@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/platform.h"
 #include "zav/data.h"
+#include "zav/file.h"
 #include "io/file_order.h"
 #include "zav/io.h"
 #include "io/messaging_fixture.h"
@@ -122,6 +125,151 @@ TEST_F(TwoProcessesTest, EveryMessageArrivesOnceWithItsSender) {
   EXPECT_EQ(received.size(), static_cast<size_t>(count));
 
   EXPECT_EQ(FileOrder::FirstDisallowed(received), -1) << Listed(received);
+}
+
+// A receiving program that dies at any step (it ends there, as a kill would) leaves the
+// interface file whole: the messages that it had not taken are all there, in order, and of the
+// messages it took only the last one may be missing from its journal (it died before noting
+// it); nothing is taken twice.
+class ReceiverDiesTest : public TwoProcessesTest {
+ protected:
+  void SetUp() override {
+    TwoProcessesTest::SetUp();
+    Send(3);
+  }
+
+  // Messages 1 to `count` in a fresh file.
+  void Send(int count) {
+    WriteBytes(queue, "");
+    for (int number = 1; number <= count; ++number) {
+      std::string source = Traffic::SourceOf(number);
+      IO::SendIOMessage(source, "", Traffic::TextOf(number));
+    }
+    sent_ = ReadBytes(queue);
+  }
+
+  intptr_t StartReceiver() {
+    return Platform::Testing::StartWaitableProgram("\"" + MessengerPath() + "\" receive Receiver " +
+                                                   journal_ + " " + stop_);
+  }
+
+  // Checks what a dead receiver left and gives the number of messages it took.
+  int CheckWhatIsLeft(const std::string& when) {
+    const std::string left = ReadBytes(queue);
+    int taken = 0;
+    for (std::string rest = sent_; rest != left; ++taken) {
+      if (rest.empty()) {
+        ADD_FAILURE() << when << ": the file is not what the receiver left of it";
+        return -1;
+      }
+      std::string path = "C:\\Queue\\copy.POF";
+      WriteBytes(path, rest);
+      File::RemoveTopEntry(path);
+      rest = ReadBytes(path);
+    }
+    std::vector<int> noted;
+    const std::string lines = ReadBytes(journal_);
+    for (size_t at = 0; at < lines.size();) {
+      if (lines.compare(at, 3, "end") != 0) noted.push_back(std::atoi(lines.c_str() + at));
+      const size_t end = lines.find('\n', at);
+      at = end == std::string::npos ? lines.size() : end + 1;
+    }
+    EXPECT_TRUE(static_cast<int>(noted.size()) == taken ||
+                static_cast<int>(noted.size()) == taken - 1)
+        << when << ": took " << taken << ", noted " << noted.size();
+    for (size_t i = 0; i < noted.size(); ++i) EXPECT_EQ(noted[i], static_cast<int>(i) + 1) << when;
+    return taken;
+  }
+
+  std::string sent_;
+  const std::string journal_ = "C:\\Queue\\journal.txt";
+  const std::string stop_ = "C:\\Queue\\stop.txt";
+};
+
+TEST_F(ReceiverDiesTest, AtEveryFileOperation) {
+  WriteBytes(stop_, "stop");  // it receives what there is and ends
+  for (int n = 1;; ++n) {
+    WriteBytes(queue, sent_);
+    WriteBytes(journal_, "");
+    Platform::SetEnv("ZAV_STOP_AT_FILE_OPERATION", std::to_string(n));
+    const intptr_t receiver = StartReceiver();
+    ASSERT_NE(receiver, 0);
+    const int code = Platform::Testing::WaitForProgram(receiver);
+    Platform::SetEnv("ZAV_STOP_AT_FILE_OPERATION", "");
+    CheckWhatIsLeft("stopped at step " + std::to_string(n));
+    if (code != Platform::Testing::kStoppedExitCode) {
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(ReadBytes(queue), "");
+      break;
+    }
+    ASSERT_LT(n, 1000) << "the receiver never finished";
+  }
+}
+
+TEST_F(ReceiverDiesTest, KilledWhileReceiving) {
+  for (int delay : {5, 20, 60}) {
+    Send(200);
+    WriteBytes(journal_, "");
+    const intptr_t receiver = StartReceiver();
+    ASSERT_NE(receiver, 0);
+    Platform::Yield(delay);
+    Platform::Testing::KillProgram(receiver);
+    Platform::Testing::WaitForProgram(receiver);
+    CheckWhatIsLeft("killed after " + std::to_string(delay) + " ms");
+  }
+}
+
+// Eight sender processes and two receivers (this process and a child) on one interface file:
+// every message is received exactly once. ZAV_SOAK=1 in the environment makes it a longer run.
+TEST_F(TwoProcessesTest, EightSendersAndTwoReceiversPassEveryMessageOnce) {
+  const int senders = 8;
+  const int each = std::getenv("ZAV_SOAK") ? 2000 : 60;
+  const std::string journal = "C:\\Queue\\journal.txt";
+  const std::string stop = "C:\\Queue\\stop.txt";
+  ASSERT_TRUE(Platform::StartProgram("\"" + MessengerPath() + "\" receive Receiver " + journal +
+                                         " " + stop,
+                                     6));
+  for (int s = 0; s < senders; ++s) ASSERT_TRUE(StartMessenger(1 + s * each, each));
+
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(std::getenv("ZAV_SOAK") ? 1200 : 120);
+  std::vector<int> received;
+  const auto allSent = [&] {
+    const std::string lines = ReadBytes(done);
+    return static_cast<int>(std::count(lines.begin(), lines.end(), '\n')) == senders;
+  };
+  while (Clock::now() < deadline) {
+    const std::string text = IO::ReceiveIOMessage("Receiver", 0);
+    if (!text.empty()) {
+      received.push_back(Check(text));
+    } else if (allSent() && ReadBytes(queue).empty()) {
+      break;
+    } else {
+      Platform::Yield(1);
+    }
+  }
+  WriteBytes(stop, "stop");
+  while (Clock::now() < deadline && ReadBytes(journal).find("end") == std::string::npos) {
+    Platform::Yield(10);
+  }
+  const std::string lines = ReadBytes(journal);
+  ASSERT_NE(lines.find("end"), std::string::npos) << "the second receiver did not finish";
+  for (size_t at = 0; at < lines.size();) {
+    const size_t end = lines.find("\r\n", at);
+    if (lines.compare(at, 3, "end") != 0) received.push_back(std::atoi(lines.c_str() + at));
+    at = end == std::string::npos ? lines.size() : end + 2;
+  }
+
+  const int count = senders * each;
+  std::vector<int> times(count + 1, 0);
+  for (int number : received) {
+    ASSERT_TRUE(number >= 1 && number <= count) << "a message that was not sent: " << number;
+    ++times[number];
+  }
+  for (int number = 1; number <= count; ++number) {
+    EXPECT_EQ(times[number], 1) << "message " << number;
+  }
+  EXPECT_EQ(received.size(), static_cast<size_t>(count));
 }
 
 }  // namespace
