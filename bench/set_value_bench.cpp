@@ -78,6 +78,7 @@ struct PosixFiles {
       case Platform::File::Mode::CreateExclusive:
         return Handle(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
       case Platform::File::Mode::ReadHeld:
+      case Platform::File::Mode::Hold:
         return Handle(open(path.c_str(), O_RDONLY));
     }
     return Handle(-1);
