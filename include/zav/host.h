@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 
 namespace Platform {
@@ -41,9 +43,84 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch);
 // at folders, reads no file; empty when the path cannot be mapped (an unknown drive).
 std::string HostPath(const std::string& path);
 
+// A path on the host (such as one a person typed, or where the build put a program) in the
+// Windows form that the system speaks: the other way round from HostPath. Touches no file.
+std::string WindowsPath(const std::string& hostPath);
+
+// Hands each line of the file at a system path to `line`, without its line end: a line ends at
+// CR LF, at a lone LF or at a lone CR, and the last line needs none. Opens the file for reading
+// only, leaving it to other programs' reads and appends, and writes nothing. False, with no
+// line handed, when the file cannot be opened (missing, no access).
+bool ReadLines(const std::string& path, const std::function<void(std::string_view line)>& line);
+
+// The bytes of the file at a system path from `offset` (counted from 0) to its end as it
+// stands while it is read, line ends as they are. Empty when the file is missing, cannot be
+// read or is not longer than `offset`. Opens the file for reading only; writes nothing.
+std::string ReadFileFrom(const std::string& path, int64_t offset);
+
+// Renames a file; false when it cannot be (nothing at `from`, something already at `to`, the
+// file held by another program). Deletes a file; false when it cannot be. Both act on the file
+// itself: no lock, no log. On Windows <windows.h> defines DeleteFile as a macro: a program that
+// includes it undefines DeleteFile before it includes this header.
+bool RenameFile(const std::string& from, const std::string& to);
+bool DeleteFile(const std::string& path);
+
 // The folder that holds the running program, in Windows form and without a trailing "\".
 // The activity logs and the default locations of interface files lie there.
 std::string ProgramFolder();
+
+// ---- Diagnostics -------------------------------------------------------------------------------
+// For tools that set up a drive or tell a person what stands in the way: each problem comes in
+// the host's own words ("Permission denied"), for a person to read rather than a program.
+
+// A drive letter and the host folder that stands for it.
+struct Drive {
+  char letter = 0;
+  std::string folder;    // the host folder
+  std::string variable;  // the variable that named it ("ZAV_DRIVE_C"); empty for a default
+  std::string problem;   // why the folder cannot serve as the drive; empty when it can
+};
+
+// The drives the library maps: on Linux every drive, on Windows the letters that
+// ZAV_DRIVE_<LETTER> remaps. A drive variable that names a missing folder, a file, a folder that
+// cannot be written or a relative path is reported once, through ShowMessage, when the library
+// starts; its drive then holds nothing that can be written, rather than falling back to another
+// folder. Looks at the folders, writes nothing.
+std::vector<Drive> MappedDrives();
+
+// Makes `hostFolder` (created when missing) stand for drive `letter` for this program and the
+// programs it starts. Only before the first file operation; the problem when it cannot be done,
+// empty when done.
+std::string UseDriveFolder(char letter, const std::string& hostFolder);
+
+// Creates a folder named in Windows form and the folders above it; true when it stands after.
+bool MakeFolder(const std::string& folder);
+
+// The names of the normal files in a folder, as the directory lists them; none for a missing
+// folder. Reads the directory only.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+enum class Access { Read, Write };
+// Why a file cannot be read, or written (opened for appending, or created in its folder when
+// missing); empty when nothing stands in the way. Looks only: changes nothing.
+std::string AccessProblem(const std::string& path, Access access);
+// Why a folder cannot take new files; empty when it can. Looks only: changes nothing.
+std::string FolderProblem(const std::string& folder);
+// "C:\ZAV\STATUS (/home/user/.local/share/zav/drive_c/ZAV/STATUS): Permission denied": the path
+// in Windows form, its host path and the problem. Touches no file.
+std::string Explain(const std::string& path, const std::string& problem);
+
+// ---- Environment -------------------------------------------------------------------------------
+
+// An environment variable, empty when missing; an absolute host path comes in Windows form.
+// On Linux, when the host set neither TEMP nor TMP, both read as C:\Temp (created on first use),
+// as a Windows session always has them, so that shared state stays on the drive; a program that
+// sets or removes either through SetEnv gets what it set.
+std::string GetEnv(const std::string& name);
+// Sets a variable for this program and the programs it starts; an empty value removes it.
+void SetEnv(const std::string& name, const std::string& value);
+// True when GetEnv(name) gives the library's stand-in rather than the host's variable.
+bool IsSessionDefault(const std::string& name);
 
 // ---- A program with a window -------------------------------------------------------------------
 

@@ -16,8 +16,9 @@
 namespace Platform {
 
 // ---- Files ---------------------------------------------------------------------------------
-// (Stat, GeneralDateTime, HostPath, ProgramFolder, the window's hooks and EndProgram are
-// public: "zav/host.h".)
+// (Stat, GeneralDateTime, HostPath, WindowsPath, ProgramFolder, RenameFile, DeleteFile, the
+// line and byte readers, the diagnostics of drives and folders, the environment, the window's
+// hooks and EndProgram are public: "zav/host.h".)
 
 // Whether anything at all stands at the path: a file of any kind or attribute (hidden and
 // system files included), a folder or a link. Writers ask this before they create a file, so
@@ -28,16 +29,10 @@ bool PathTaken(const std::string& path);
 // there is no such file. Relative names are looked for in the current folder.
 std::string StoredName(const std::string& path);
 
-bool RenameFile(const std::string& from, const std::string& to);
 // Puts the file `from` in the place of the file `to` in one step: at every moment `to` names
 // either the old file or the new one. Fails while another program holds `from` for writing.
 // A test's RenameFrom fault on either name makes it fail (a file held by another program).
 bool ReplaceFile(const std::string& from, const std::string& to);
-bool DeleteFile(const std::string& path);
-
-// A path on the host (such as where the build put a program) in the Windows form that the
-// system speaks: the other way round from HostPath.
-std::string WindowsPath(const std::string& hostPath);
 
 // An open file. Each open file holds the lowest channel number not in use (counting from 1),
 // released when it closes; the logs quote these numbers. Closed when it goes out of scope.
@@ -143,54 +138,7 @@ class LineReader {
 // Convenience: append bytes to a file (creating it), or write a new file; true on success.
 bool AppendToFile(const std::string& path, std::string_view bytes);
 
-// ---- Drives and what stands in the way ------------------------------------------------------
-// For the start-up of every program and for tools that tell a person what went wrong.
-
-// A drive letter and the host folder that stands for it.
-struct Drive {
-  char letter = 0;
-  std::string folder;    // the host folder
-  std::string variable;  // the variable that named it ("ZAV_DRIVE_C"); empty for a default
-  std::string problem;   // why the folder cannot serve as the drive; empty when it can
-};
-
-// The drives the layer maps: on POSIX every drive, on Windows the letters that ZAV_DRIVE_<LETTER>
-// remaps. A drive variable that names a missing folder, a file, a folder that cannot be written
-// or a relative path is reported once, through ShowMessage, when the layer starts; its drive
-// then holds nothing that can be written, rather than falling back to another folder.
-std::vector<Drive> MappedDrives();
-
-// Makes `hostFolder` (created when missing) stand for drive `letter` for this program and the
-// programs it starts. Only before the first file operation; the problem when it cannot be done.
-std::string UseDriveFolder(char letter, const std::string& hostFolder);
-
-// Creates a folder named in Windows form and the folders above it; true when it stands after.
-bool MakeFolder(const std::string& folder);
-
-// The names of the normal files in a folder, as the directory lists them.
-std::vector<std::string> FilesIn(const std::string& folder);
-
-enum class Access { Read, Write };
-// Why a file cannot be read, or written (opened for appending, or created in its folder when
-// missing), in the host's words ("Permission denied"); empty when nothing stands in the way.
-// Looks only: changes nothing.
-std::string AccessProblem(const std::string& path, Access access);
-// Why a folder cannot take new files; empty when it can.
-std::string FolderProblem(const std::string& folder);
-// "C:\ZAV\STATUS (/home/user/.local/share/zav/drive_c/ZAV/STATUS): Permission denied": the path
-// in Windows form, its host path and the problem.
-std::string Explain(const std::string& path, const std::string& problem);
-
 // ---- Process and environment ---------------------------------------------------------------
-
-// An environment variable, empty when missing; an absolute host path comes in Windows form.
-// On POSIX, when the host set neither TEMP nor TMP, both read as C:\Temp (created on first use),
-// as a Windows session always has them, so that shared state stays on the drive; a program that
-// sets or removes either through SetEnv gets what it set.
-std::string GetEnv(const std::string& name);
-void SetEnv(const std::string& name, const std::string& value);  // empty value removes it
-// True when GetEnv(name) gives the layer's stand-in rather than the host's variable.
-bool IsSessionDefault(const std::string& name);
 
 // The running program's executable (its folder: ProgramFolder).
 std::string ExecutablePath();

@@ -351,6 +351,27 @@ void LineReader::ReadRest(std::string& out) {
   }
 }
 
+bool ReadLines(const std::string& path, const std::function<void(std::string_view line)>& line) {
+  File file(path, File::Mode::Read);
+  if (!file.IsOpen()) return false;
+  LineReader reader(file);
+  std::string_view text;
+  for (int64_t offset; reader.Next(text, offset);) line(text);
+  return true;
+}
+
+std::string ReadFileFrom(const std::string& path, int64_t offset) {
+  File file(path, File::Mode::Read);
+  std::string bytes;
+  std::string chunk(kChunk, '\0');
+  int64_t at = 0;
+  for (int64_t n; (n = file.Read(chunk.data(), static_cast<int64_t>(chunk.size()))) > 0; at += n) {
+    const int64_t skip = std::max<int64_t>(offset - at, 0);  // bytes of this chunk before offset
+    if (skip < n) bytes.append(chunk, static_cast<size_t>(skip), static_cast<size_t>(n - skip));
+  }
+  return bytes;
+}
+
 // ---- Clock ---------------------------------------------------------------------------------
 
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {

@@ -8,26 +8,41 @@ namespace Cli {
 
 std::string Version() { return ZAV::Version(); }
 
+namespace {
+
+std::string Refusal(const ProgramText& program, const std::string& message) {
+  return program.name + ": " + message + "\nusage: " + program.usage + "\n";
+}
+
+}  // namespace
+
 int RefuseUsage(const ProgramText& program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nusage: %s\n", program.name.c_str(), message.c_str(),
-               program.usage.c_str());
+  std::fputs(Refusal(program, message).c_str(), stderr);
   return kUsage;
+}
+
+std::optional<ArgumentsAnswer> AnswerArguments(const ProgramText& program,
+                                               const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      return ArgumentsAnswer{kDone, "usage: " + program.usage + "\n\n" + program.help};
+    }
+    if (argument == "--version") {
+      return ArgumentsAnswer{kDone, program.name + " " + Version() + "\n"};
+    }
+  }
+  if (!arguments.empty()) {
+    return ArgumentsAnswer{kUsage, Refusal(program, "unknown argument '" + arguments[0] + "'")};
+  }
+  return std::nullopt;
 }
 
 std::optional<int> StandardArguments(const ProgramText& program,
                                      const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") {
-      std::printf("usage: %s\n\n%s", program.usage.c_str(), program.help.c_str());
-      return kDone;
-    }
-    if (argument == "--version") {
-      std::printf("%s %s\n", program.name.c_str(), Version().c_str());
-      return kDone;
-    }
-  }
-  if (!arguments.empty()) return RefuseUsage(program, "unknown argument '" + arguments[0] + "'");
-  return std::nullopt;
+  const auto answer = AnswerArguments(program, arguments);
+  if (!answer) return std::nullopt;
+  std::fputs(answer->text.c_str(), answer->status == kDone ? stdout : stderr);
+  return answer->status;
 }
 
 }  // namespace Cli

@@ -28,8 +28,19 @@ std::string Version();
 // Prints "name: message" and the usage line to standard error and returns kUsage.
 int RefuseUsage(const ProgramText& program, const std::string& message);
 
-// For a program that takes no arguments of its own: the exit status when the arguments end
-// the program (--help, --version, anything unknown), nothing when it should run.
+// What the arguments of a program that takes none of its own ask for: the exit status and the
+// text to show (the help or the version with kDone, a refusal with its usage line with kUsage);
+// nothing when the program should run. Prints nothing: for a program without a console.
+struct ArgumentsAnswer {
+  int status = kDone;
+  std::string text;
+};
+std::optional<ArgumentsAnswer> AnswerArguments(const ProgramText& program,
+                                               const std::vector<std::string>& arguments);
+
+// The same, printed (on standard output, a refusal on standard error): the exit status when
+// the arguments end the program (--help, --version, anything unknown), nothing when it should
+// run.
 std::optional<int> StandardArguments(const ProgramText& program,
                                      const std::vector<std::string>& arguments);
 

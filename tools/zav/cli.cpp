@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "common/platform.h"
+#include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "zav/file.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "common/platform.h"
+#include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "common/platform.h"
+#include "zav/host.h"
 #include "zav/data.h"
 #include "zav/file.h"
 

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <string_view>
 
 #include "commands.h"
-#include "common/platform.h"
+#include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
 
@@ -52,14 +53,11 @@ class Report {
 std::vector<std::pair<std::string, std::string>> Entries(const std::string& path) {
   std::vector<std::pair<std::string, std::string>> entries;
   std::map<std::string, bool> seen;
-  Platform::File file(path, Platform::File::Mode::Read);
-  Platform::LineReader reader(file);
-  std::string line;
-  while (reader.Next(line)) {
+  Platform::ReadLines(path, [&](std::string_view line) {
     const std::string key = Data::KeyOfLine(line);
-    if (key.empty() || !seen.emplace(Text::Upper(key), true).second) continue;
+    if (key.empty() || !seen.emplace(Text::Upper(key), true).second) return;
     entries.emplace_back(key, Data::ValueOfLine(line));
-  }
+  });
   return entries;
 }
 
@@ -204,12 +202,9 @@ std::string OwnerOf(const std::string& swap,
 // Entries waiting in a leftover: entry lines of a databank, entries of an interface file.
 int Waiting(const std::string& path, bool bank) {
   int count = 0;
-  Platform::File file(path, Platform::File::Mode::Read);
-  Platform::LineReader reader(file);
-  std::string line;
-  while (reader.Next(line)) {
+  Platform::ReadLines(path, [&](std::string_view line) {
     if (bank ? !Data::KeyOfLine(line).empty() : Text::StartsWith(line, "---")) ++count;
-  }
+  });
   return count;
 }
 

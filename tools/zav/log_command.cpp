@@ -1,9 +1,11 @@
 // zav log: the activity logs that the modules keep in a program's folder.
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "commands.h"
-#include "common/platform.h"
+#include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "zav/status.h"
@@ -22,18 +24,6 @@ std::string LogFolder(const std::optional<std::string>& app) {
   const std::string path = STATUS::GetRunPath(*app);
   if (path.empty()) throw Failure{Cli::kCannot, "[" + *app + "] has not registered: no path"};
   return path.substr(0, path.rfind('\\'));
-}
-
-// The file's bytes from `from` on; empty when it cannot be read.
-std::string BytesFrom(const std::string& path, int64_t from) {
-  Platform::File file(path, Platform::File::Mode::Read);
-  std::string bytes;
-  char buffer[64 * 1024];
-  int64_t at = 0;
-  for (int64_t n; (n = file.Read(buffer, sizeof buffer)) > 0; at += n) {
-    if (at + n > from) bytes.append(buffer + std::max<int64_t>(from - at, 0), buffer + n);
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -67,13 +57,13 @@ int Log(Arguments& args) {
     const int64_t length = Platform::Stat(path).length;
     if (length < printed) printed = 0;  // reset or rotated: start again from the top
     if (length > printed) {
-      const std::string bytes = BytesFrom(path, printed);
+      const std::string bytes = Platform::ReadFileFrom(path, printed);
       PrintText(bytes);
       std::fflush(stdout);
       printed += static_cast<int64_t>(bytes.size());
     }
     if (!follow) return Cli::kDone;
-    Platform::Yield(250);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "common/platform.h"
+#include "zav/host.h"
 
 namespace {
 

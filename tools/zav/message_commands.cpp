@@ -1,10 +1,12 @@
 // zav send, peek, receive and watch: messages and interface files.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "commands.h"
-#include "common/platform.h"
+#include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "zav/file.h"
@@ -76,14 +78,12 @@ int Receive(Arguments& args) {
   const int32_t seconds = wait ? WholeNumber(args, *wait, "--wait", 0) : 0;
   args.Rest(0, 0);
   RootValue(app + " interface", "nothing says where messages for " + app + " arrive");
-  const float start = Platform::Timer();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   std::string text;
   for (;;) {
     text = IO::ReceiveIOMessage(app, 0);
-    float waited = Platform::Timer() - start;
-    if (waited < 0) waited += 86400;
-    if (!text.empty() || waited >= static_cast<float>(seconds)) break;
-    Platform::Yield(50);
+    if (!text.empty() || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (text.empty()) return Cli::kNothing;
   if (json) {
@@ -155,7 +155,7 @@ int Watch(Arguments& args) {
     }
     // At the pulse, as the spy ticks; not faster than 10 ms nor slower than a second.
     const int32_t pulse = hasRegistry ? STATUS::GetPulse() : 1000;
-    Platform::Yield(std::clamp(pulse, 10, 1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(pulse, 10, 1000)));
   }
   return Cli::kDone;
 }

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "commands.h"
-#include "common/platform.h"
+#include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "zav/status.h"

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "program_arguments.h"
+#include "window/program_text.h"
 #include "window/qt/end_signals.h"
 #include "window/qt/qt_window.h"
 #include "window/wrenview.h"
@@ -12,8 +13,7 @@ namespace {
 
 const Cli::ProgramText kProgram = {
     "wrenview", "wrenview [--help] [--version] [Qt options such as -platform NAME]",
-    "The debugging window of the ZAV system: shows and sets the pulse, and spies on the\n"
-    "interface files that the root databank C:\\FileLoc names.\n"};
+    Wrenview::kProgramHelp};
 
 }  // namespace
 
