@@ -88,6 +88,7 @@ bool PutInPlace(const std::string& fresh, const std::string& path, Platform::Fil
 Rebuilt RebuildWithout(const std::string& name, const std::string& path, const std::string& key,
                        const std::string& value) {
   Rebuilt result;
+  if (!AwaitMissingDatabank(name)) return result;
   const std::string swap = AllocateSwap(name);
   const std::string entry = Text::TrimView(value).empty()
                                 ? std::string()

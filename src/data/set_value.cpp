@@ -150,8 +150,17 @@ bool WriteValue(const std::string& name, const std::string& key, const std::stri
 
   if (AlreadyWritten(path, key, value)) return true;
 
-  // A missing file opens neither way; it is then created by the append.
+  // A missing file opens neither way; it is then created by the append, unless a dead
+  // program's swap file holds it (then it comes back first, or the write is refused).
   Platform::File bank = OpenForSearch(path);
+  if (!bank.IsOpen() && !Platform::Stat(path).exists) {
+    if (!AwaitMissingDatabank(name)) {
+      out.ok = false;
+      Finish(out, name, path, key);
+      return false;
+    }
+    bank = OpenForSearch(path);
+  }
   const KeyLine line = FindKeyLine(bank, key);
   if (line.found) {
     Overwrite(out, name, path, key, value, bank, line);

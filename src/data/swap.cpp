@@ -37,9 +37,20 @@ std::string ParentName(const std::string& name) {
   return parent.empty() ? "Root" : parent;
 }
 
+std::string SwapPathFor(const std::string& name, const std::string& fileName) {
+  return State().tempFolder + "\\MEB." + ParentName(name) + "." + fileName + ".TMP";
+}
+
 std::string SwapPath(const std::string& name) {
-  return State().tempFolder + "\\MEB." + ParentName(name) + "." + Platform::StoredName(name) +
-         ".TMP";
+  return SwapPathFor(name, Platform::StoredName(name));
+}
+
+// The swap path of a databank that is missing, by its name as given. Paths are found without
+// regard to case, so this finds the swap file that a program of the older way made when it
+// renamed the databank away under its stored name.
+std::string MissingDatabankSwapPath(const std::string& name) {
+  const size_t last = name.rfind('\\');
+  return SwapPathFor(name, last == std::string::npos ? name : name.substr(last + 1));
 }
 
 // Seconds from one timer reading to a later one. The timer starts again at midnight, so a
@@ -94,14 +105,12 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
   return Platform::DeleteFile(swap);
 }
 
-}  // namespace
-
-std::string AllocateSwap(const std::string& name) {
-  const std::string swap = SwapPath(name);
+// Waits while the swap file stands; a stale one is brought back (RecoverSwap). False when the
+// wait ended with the file still there: a living program holds it.
+bool WaitForSwap(const std::string& swap, const std::string& path) {
   bool conflict = false;
   double start = 0;
   double waitingMark = 0;
-  const std::string path = ResolveDatabankPath(name);
   while (Platform::Stat(swap).exists) {
     if (LeftOverLock(swap)) continue;
     Platform::Yield(1);
@@ -117,14 +126,27 @@ std::string AllocateSwap(const std::string& name) {
     if (Elapsed(start, now) > kTimeOut) {
       // A swap file that a living program holds would keep every writer waiting for ever:
       // the wait ends, and the caller's creation of the still-present file fails safely.
-      if (!RecoverSwap(path, swap)) break;
+      if (!RecoverSwap(path, swap)) return false;
       Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::string AllocateSwap(const std::string& name) {
+  const std::string swap = SwapPath(name);
+  WaitForSwap(swap, ResolveDatabankPath(name));
   if (State().logging) {
     Log::LogDatabankIO("Database [" + name + "] ==>> allocated swap [" + swap + "]");
   }
   return swap;
+}
+
+bool AwaitMissingDatabank(const std::string& name) {
+  const std::string path = ResolveDatabankPath(name);
+  return Platform::Stat(path).exists || WaitForSwap(MissingDatabankSwapPath(name), path);
 }
 
 }  // namespace Data

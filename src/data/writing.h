@@ -22,6 +22,12 @@ bool WriteValue(const std::string& name, const std::string& key, const std::stri
 // RemoveEntry, telling whether the key's entries are gone.
 bool RemoveValue(const std::string& name, const std::string& key);
 
+// For a databank that is missing: a program of the older way that renamed it to its swap
+// file and died left the only full copy there. Waits for that swap file like AllocateSwap and
+// puts a stale one back in the databank's place. True when nothing stands in the way of
+// creating the databank (or it is back); false while a living program holds the swap file.
+bool AwaitMissingDatabank(const std::string& name);
+
 // A line break in the key or value, or "=" in the key, would end the entry early and start
 // another one: such a write would add or change other entries of the databank.
 bool SpillsIntoOtherEntries(const std::string& key, const std::string& value);

@@ -10,6 +10,7 @@
 
 #include "common/platform.h"
 #include "zav/text.h"
+#include "file/copies.h"
 #include "file/entry_format.h"
 #include "zav/file.h"
 #include "file/state.h"
@@ -32,18 +33,6 @@ std::string FreeCopyName(const std::string& folder, const std::string& path) {
     const std::string name = head + Hex(attempt) + "." + Hex(random) + ".TMP";
     if (!Platform::PathTaken(name)) return name;
   }
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-// The whole file, or nothing when a read fails part-way (a part must never replace it).
-bool ReadWhole(Platform::File& file, std::string& bytes) {
-  char chunk[65536];
-  while (const int64_t n = file.Read(chunk, sizeof chunk)) bytes.append(chunk, static_cast<size_t>(n));
-  return !file.ReadFailed();
 }
 
 // The new file, beside the old one so that a rename can put it in its place.
@@ -82,12 +71,24 @@ Removal Remove(const std::string& path, std::string& taken) {
 
 }  // namespace
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+bool ReadWhole(Platform::File& file, std::string& bytes) {
+  char chunk[65536];
+  while (const int64_t n = file.Read(chunk, sizeof chunk)) bytes.append(chunk, static_cast<size_t>(n));
+  return !file.ReadFailed();
+}
+
 namespace {
 
 bool Take(std::string& path, std::string& text, bool logRead) {
   text.clear();
   Platform::Randomize(Platform::Timer());
   path = ResolveInterfacePath(path);
+  BringBackLeftovers(path);
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists || info.length == 0) return false;
   const Removal removal = Remove(path, text);

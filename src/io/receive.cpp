@@ -29,9 +29,11 @@ std::string DefaultLocation(const std::string& appName, const std::string& kind)
   return Platform::ProgramFolder() + "\\" + Text::Trim(appName) + "." + kind + ".POF";
 }
 
-bool HoldsEntries(const std::string& path) {
+// Whether a removal may find an entry: the file holds some, or it is missing, when a removal
+// killed part-way may have left its entries outside it (the removal brings them back).
+bool MayHoldEntries(const std::string& path) {
   const Platform::FileInfo info = Platform::Stat(File::ResolveInterfacePath(path));
-  return info.exists && info.length > 0;
+  return !info.exists || info.length > 0;
 }
 
 void LogReceived(const std::string& result, const std::string& appName, int32_t receiveType) {
@@ -51,7 +53,7 @@ std::string ReceiveIOMessage(const std::string& appName, int32_t receiveType) {
     Data::SetValue(kRootDatabank, key, DefaultLocation(appName, KindWord(receiveType)));
     return {};
   }
-  if (!HoldsEntries(path)) return {};
+  if (!MayHoldEntries(path)) return {};
 
   // The message handed out is the very entry this call took out of the file, read and removed
   // in one step: another receiver on the same file can neither take it too nor make this call

@@ -43,6 +43,30 @@ TEST_F(NothingLostTest, ADeadProgramsSwapCopyComesBack) {
   }
 }
 
+// One that died right after renaming the databank away left it missing: the swap file is
+// found by the databank's name as the writer gives it (in any case) and comes back whole
+// before the write, by every write way, rather than a fresh file taking the databank's place.
+TEST_F(NothingLostTest, AMissingDatabanksSwapCopyComesBackBeforeTheWrite) {
+  const struct {
+    const char* key;
+    const char* value;
+    const char* after;
+  } cases[] = {
+      {"D", "4", "A=1\r\nB=2\r\nC=3\r\nD=4\r\n"},        // the write that creates the file
+      {"B", "twenty", "A=1\r\nC=3\r\nB=twenty\r\n"},   // a rebuild
+      {"A", "", "B=2\r\nC=3\r\n"},                      // a removal
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Platform::DeleteFile(kBank);
+    WriteBytes(kSwap, "A=1\r\nB=2\r\nC=3\r\n");
+    WaitQuickly();
+    EXPECT_TRUE(Data::WriteValue("C:\\Data\\BANK", c.key, c.value));
+    EXPECT_EQ(ReadBytes(kBank), c.after);
+    EXPECT_FALSE(HostExists(kSwap));
+  }
+}
+
 // A program that holds its lock lives: the time-out gives up instead of deleting the lock.
 TEST_F(NothingLostTest, ALiveLockIsNeverBroken) {
   WriteBytes(kBank, "A=1\r\n");
