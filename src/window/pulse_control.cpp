@@ -27,7 +27,7 @@ int32_t PlaceStoredPulse(WindowView& view) {
 void PulseChange(WindowView& view) {
   const int32_t value = view.SliderValue();
   Data::SetValue(STATUS::StatusDatabankPath(), "Pulse", Text::Number(value));
-  const std::string settings = Data::Query(kRootDatabank, "ZAVC Settings");
+  const std::string settings = Data::Query(kRootDatabank, ZAV::kSettingsKey);
   Data::SetValue(settings, "Priority", PriorityName(value));
 }
 

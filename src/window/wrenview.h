@@ -9,6 +9,7 @@
 #include <string>
 
 #include "window/view.h"
+#include "zav/root.h"
 
 namespace Wrenview {
 
@@ -16,7 +17,7 @@ inline constexpr char kApplicationName[] = "Wrenview";
 inline constexpr char kIdentification[] = "Wrenview v100";
 inline constexpr char kLoadingCaption[] = "Loading...";
 inline constexpr char kAuthorCredit[] = "Wrenview, the debugging window of the ZAV system";
-inline constexpr char kRootDatabank[] = "C:\\FileLoc";
+using ZAV::kRootDatabank;
 inline constexpr char kExplanationText[] =
     "ZAV has a system-wide refresh rate called ZAV pulse. A fast setting will take up more CPU "
     "durring idle-time, while a slower setting will make the system less prepared for a fast "
