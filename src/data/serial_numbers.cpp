@@ -124,7 +124,7 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
   int channel = 0;
   if (removed) {
     // Another program may have appended a line without its line end in the meantime.
-    Platform::File bank = OpenForSearch(path);
+    Platform::File bank = OpenForSearch(name, path);
     const KeyLine line = FindKeyLine(bank, key);
     appended = AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
     channel = bank.Channel();

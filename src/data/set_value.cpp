@@ -152,14 +152,14 @@ bool WriteValue(const std::string& name, const std::string& key, const std::stri
 
   // A missing file opens neither way; it is then created by the append, unless a dead
   // program's swap file holds it (then it comes back first, or the write is refused).
-  Platform::File bank = OpenForSearch(path);
+  Platform::File bank = OpenForSearch(name, path);
   if (!bank.IsOpen() && !Platform::Stat(path).exists) {
     if (!AwaitMissingDatabank(name)) {
       out.ok = false;
       Finish(out, name, path, key);
       return false;
     }
-    bank = OpenForSearch(path);
+    bank = OpenForSearch(name, path);
   }
   const KeyLine line = FindKeyLine(bank, key);
   if (line.found) {

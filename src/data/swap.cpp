@@ -144,6 +144,12 @@ std::string AllocateSwap(const std::string& name) {
   return swap;
 }
 
+bool RebuildUnderWay(const std::string& name) { return Platform::Stat(SwapPath(name)).exists; }
+
+bool AwaitRebuild(const std::string& name) {
+  return WaitForSwap(SwapPath(name), ResolveDatabankPath(name));
+}
+
 bool AwaitMissingDatabank(const std::string& name) {
   const std::string path = ResolveDatabankPath(name);
   return Platform::Stat(path).exists || WaitForSwap(MissingDatabankSwapPath(name), path);

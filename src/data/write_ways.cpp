@@ -9,9 +9,32 @@
 
 namespace Data {
 
-Platform::File OpenForSearch(const std::string& path) {
+namespace {
+
+Platform::File OpenBank(const std::string& path) {
   Platform::File file(path, Platform::File::Mode::ReadWrite);
   if (!file.IsOpen()) file = Platform::File(path, Platform::File::Mode::Read);
+  return file;
+}
+
+}  // namespace
+
+// A rebuild holds the databank against writers while it copies, but Windows replaces no file
+// that is open, not even by the program replacing it: the rebuild lets go of the databank just
+// before its new file takes the place, and a write to the old file in that moment would be
+// lost with it. The swap file stands until the new file is in place, so a handle opened while
+// it stands is let go and opened again once the rebuild is over. A rebuild that began after
+// the look finds this handle open and waits for it (see HoldDatabank).
+Platform::File OpenForSearch(const std::string& name, const std::string& path) {
+  Platform::File file = OpenBank(path);
+  while (file.IsOpen() && RebuildUnderWay(name)) {
+    file.Close();
+    const bool over = AwaitRebuild(name);
+    file = OpenBank(path);
+    // A living program that holds its swap file past the time-out keeps the databank held
+    // too: the write then waits or fails at the file, as it would without the look.
+    if (!over) break;
+  }
   return file;
 }
 

@@ -44,10 +44,18 @@ struct KeyLine {
   bool lastLineOpen = false;  // key not found and the file's last line has no line end
 };
 
-// Opens the databank for the key search: for reading and writing, so that a value that fits
-// is inscribed or a new entry appended through the same handle, or for reading only when
-// that is refused.
-Platform::File OpenForSearch(const std::string& path);
+// Opens the databank `name` (at `path`) for the key search: for reading and writing, so that a
+// value that fits is inscribed or a new entry appended through the same handle, or for reading
+// only when that is refused. Never while a rebuild of it is under way (see RebuildUnderWay):
+// the open waits for the rebuild to end.
+Platform::File OpenForSearch(const std::string& name, const std::string& path);
+
+// Whether a rebuild of the databank is under way: its swap file stands.
+bool RebuildUnderWay(const std::string& name);
+
+// Waits while a rebuild of the databank is under way, as AllocateSwap does; false when a
+// living program still holds the swap file at the time-out.
+bool AwaitRebuild(const std::string& name);
 
 // Reads the file from the top to the key's first entry line. A file that is not open holds no
 // key.

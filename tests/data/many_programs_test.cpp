@@ -63,12 +63,6 @@ class ManyProgramsTest : public DataWritingTest {
 };
 
 TEST_F(ManyProgramsTest, EveryKeyHoldsItsLastReportedValueAndNothingElseIsLost) {
-#ifdef _WIN32
-  // Known fault, not yet mended: Windows (and Wine) replaces no databank that is open, so a
-  // rebuild lets go of its hold before the replacing rename, and a write that another program
-  // makes to the old file in that moment is lost. See docs/decisions.md.
-  GTEST_SKIP() << "known fault on Windows: a write in the moment before a rebuild's rename is lost";
-#endif
   for (const int writers : {2, 4, 8}) {
     std::vector<intptr_t> programs;
     for (int w = 0; w < writers; ++w) {
