@@ -38,19 +38,20 @@ void ResetConsoleLog(bool keepOld);
 // Appends a message from `source` to `target` to the message input file: "DO " and the text
 // when the target is empty or "0.0.0.0", otherwise "SENDTO [target] " and the text. A source
 // that is blank or "0.0.0.0" goes out as the local ID, which the caller's variable then
-// holds. Reads C:\FileLoc and the STATUS databank; writes the message input file. Nothing is
-// written when C:\FileLoc holds no "ZAVC PO Input" or the file cannot be written.
-void SendIOMessage(std::string& source, const std::string& target,
+// holds. Reads C:\FileLoc and the STATUS databank; writes the message input file. True when
+// the message was written whole; false when C:\FileLoc holds no "ZAVC PO Input" or the file
+// could not be written (kept by other programs for seconds, a full disk, no access).
+bool SendIOMessage(std::string& source, const std::string& target,
                    const std::string& text);  // source: in and out
 // The same for a source the caller does not need back ("" sends as this computer).
-inline void SendIOMessage(const std::string& source, const std::string& target,
+inline bool SendIOMessage(const std::string& source, const std::string& target,
                           const std::string& text) {
   std::string completed = source;
-  SendIOMessage(completed, target, text);
+  return SendIOMessage(completed, target, text);
 }
 // Sends the text from this computer to the sender of the last message received (LastSender);
-// before any message was received it goes out as "DO " and the text.
-void SendIOReply(const std::string& text);
+// before any message was received it goes out as "DO " and the text. True when it was written.
+bool SendIOReply(const std::string& text);
 
 // ---- Receiving -------------------------------------------------------------------------------
 
@@ -84,14 +85,14 @@ inline constexpr int32_t kCommandZAVPlug = 9;     // "Shell: ZAV Plug," + parame
 
 // Sends the command's text with SendIOMessage to "0.0.0.0" (a "DO" message in the message
 // input file); any other command number sends an empty text ("DO " alone). The source
-// computer is in and out as SendIOMessage's source.
-void SendControlCommand(const std::string& appName, std::string& sourceComputer, int32_t command,
+// computer is in and out as SendIOMessage's source. True when the message was written.
+bool SendControlCommand(const std::string& appName, std::string& sourceComputer, int32_t command,
                         const std::string& parameter);  // sourceComputer: in and out
 // The same for a source the caller does not need back ("" sends as this computer).
-inline void SendControlCommand(const std::string& appName, const std::string& sourceComputer,
+inline bool SendControlCommand(const std::string& appName, const std::string& sourceComputer,
                                int32_t command, const std::string& parameter) {
   std::string completed = sourceComputer;
-  SendControlCommand(appName, completed, command, parameter);
+  return SendControlCommand(appName, completed, command, parameter);
 }
 
 }  // namespace IO

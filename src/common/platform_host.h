@@ -3,6 +3,7 @@
 // What each host file (platform_posix.cpp, platform_windows.cpp) provides to the
 // host-independent part of the layer (platform_common.cpp). Not for use above the layer.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ void ReportDriveProblems(const std::vector<Drive>& drives);
 }  // namespace Platform
 
 namespace Platform::Host {
+
+// How long a write open waits for its turn on a file that other programs keep holding or
+// replacing (removals of interface-file entries, rebuilds) before it fails.
+inline constexpr std::chrono::seconds kWriterPatience{5};
 
 LocalTime Now();
 std::string GeneralDateTime(int64_t secondsSinceEpoch);

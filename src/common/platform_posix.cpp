@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -735,14 +736,18 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     return -1;
   }
   if (mode == File::Mode::Hold) return OpenHold(path);
-  // Each retry follows one rename or delete of the file by another program.
-  constexpr int kAttempts = 100;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  // Each retry follows one rename of the file by another program (a removal of an interface
+  // file's top entry, a rebuild): the writer opens the new file and waits for its turn again.
+  // Programs that remove entry after entry from a busy file can take the turn from a writer
+  // many times in a row, so the retries are bounded by time, not by their number: a writer
+  // that gave up after a fixed number of them lost its entry under a steady stream of removals.
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
     const int fd = OpenName(path, flags, creates, host, opened);
     if (fd < 0 || HoldForWriting(fd, host, opened)) return fd;
     close(fd);
+    if (std::chrono::steady_clock::now() - start > kWriterPatience) return -1;
   }
-  return -1;
 }
 
 void Close(intptr_t handle) { close(static_cast<int>(handle)); }

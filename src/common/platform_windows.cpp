@@ -12,6 +12,7 @@
 #undef Yield
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -499,9 +500,9 @@ OVERLAPPED At(int64_t position) {
 // swap copy would make an entry written at that moment fail. So an open that meets a sharing
 // violation tries again for a short while; a file that another program keeps locked still
 // fails, only a little later.
-HANDLE OpenSharing(const std::string& host, DWORD access, DWORD share, DWORD disposition) {
-  constexpr ULONGLONG kPatienceMs = 250;
-  const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+HANDLE OpenSharing(const std::string& host, DWORD access, DWORD share, DWORD disposition,
+                   ULONGLONG patienceMs = 250) {
+  const ULONGLONG deadline = GetTickCount64() + patienceMs;
   for (;;) {
     const HANDLE file = CreateFileA(host.c_str(), access, share, nullptr, disposition,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -648,6 +649,20 @@ bool AppendWhole(const std::string& host, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// Writers wait for their turn as long as the other host's writers do: a hold (the removal of an
+// interface file's top entry, a rebuild's copy) keeps them out for a moment, and programs that
+// remove entry after entry from a busy file can take the turn from a writer many times in a
+// row. Other opens meet a sharing violation only for a moment, or for good.
+ULONGLONG Patience(File::Mode mode) {
+  const bool writes = mode == File::Mode::Append || mode == File::Mode::ReadWrite;
+  return writes ? std::chrono::duration_cast<std::chrono::milliseconds>(kWriterPatience).count()
+                : 250;
+}
+
+}  // namespace
+
 intptr_t Open(const std::string& path, File::Mode mode) {
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
@@ -685,7 +700,7 @@ intptr_t Open(const std::string& path, File::Mode mode) {
   const bool reads = mode == File::Mode::Read || mode == File::Mode::Hold;
   const HANDLE file = mode == File::Mode::Hold
                           ? OpenHold(ToHost(path))
-                          : OpenSharing(ToHost(path), access, share, disposition);
+                          : OpenSharing(ToHost(path), access, share, disposition, Patience(mode));
   if (file == INVALID_HANDLE_VALUE) return -1;
   // Only normal files: no devices, pipes or consoles behind a file name. A reader also refuses
   // a hidden or system file: such a file counts as missing, and readers that open without

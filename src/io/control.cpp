@@ -37,16 +37,17 @@ std::string CommandText(int32_t command, const std::string& appName, const std::
 
 }  // namespace
 
-void SendControlCommand(const std::string& appName, std::string& sourceComputer, int32_t command,
+bool SendControlCommand(const std::string& appName, std::string& sourceComputer, int32_t command,
                         const std::string& parameter) {
   const std::string output = CommandText(command, appName, parameter);
-  SendIOMessage(sourceComputer, kNoComputer, output);
-  if (!State().logging) return;
+  const bool sent = SendIOMessage(sourceComputer, kNoComputer, output);
+  if (!State().logging) return sent;
   LogConsole("Converted control command; output = [" + output + "]");
   LogConsole("AppName = " + appName);
   LogConsole("SourceComputer = " + sourceComputer);
   LogConsole("Command = " + Text::Number(command));
   LogConsole("Parameter = " + parameter);
+  return sent;
 }
 
 }  // namespace IO

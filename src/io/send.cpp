@@ -22,23 +22,24 @@ std::string CommandLine(const std::string& target, const std::string& text) {
 
 }  // namespace
 
-void SendIOMessage(std::string& source, const std::string& target, const std::string& text) {
+bool SendIOMessage(std::string& source, const std::string& target, const std::string& text) {
   if (source.empty()) source = kNoComputer;
   std::string path = Data::Query(kRootDatabank, kMessageInputKey);
   const std::string line = CommandLine(target, text);
   // Marking replaces a missing source by the local ID, in the caller's variable too.
-  File::WriteInterfaceEntry(path, File::AddSourceLine(source, line));
-  if (!State().logging) return;
+  const bool written = File::WriteInterfaceEntry(path, File::AddSourceLine(source, line));
+  if (!State().logging) return written;
   // The source holds its final value now, so marking again gives the text that was written.
   LogConsole("Sent [" + File::AddSourceLine(source, line) + "] to [" + path + "]");
   LogConsole(" SourceComputer = " + source);
   LogConsole(" ToComputer = " + target);
   LogConsole(" Text = " + text);
+  return written;
 }
 
-void SendIOReply(const std::string& text) {
+bool SendIOReply(const std::string& text) {
   std::string source = STATUS::GetLocalID();
-  SendIOMessage(source, State().lastSender, text);
+  return SendIOMessage(source, State().lastSender, text);
 }
 
 }  // namespace IO

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/platform.h"
 #include "zav/data.h"
 #include "zav/io.h"
 #include "io/messaging_fixture.h"
@@ -26,7 +27,7 @@ TEST_F(SendTest, MessagesGoIntoTheInputFileWithTheirSourceAndCommandLine) {
   };
   for (const auto& c : cases) {
     std::string source = c.source;
-    IO::SendIOMessage(source, c.target, c.text);
+    EXPECT_TRUE(IO::SendIOMessage(source, c.target, c.text)) << c.line;
     EXPECT_EQ(source, c.sentSource) << c.line;
     EXPECT_EQ(ReadBytes(input), Message(c.sentSource, c.line));
     WriteBytes(input, "");
@@ -54,11 +55,20 @@ TEST_F(SendTest, WithoutAnInputFileNothingIsWrittenButTheLogTextsAre) {
   WriteBytes("C:\\FileLoc", "Temporary path = C:\\Temp\r\nSTATUS = C:\\STATUS\r\n");
   IO::ResetConsoleLog(false);
   std::string source = "10.0.0.5";
-  IO::SendIOMessage(source, "", "lost");
+  EXPECT_FALSE(IO::SendIOMessage(source, "", "lost"));
   EXPECT_FALSE(HostExists(input));
   EXPECT_EQ(ConsoleLog(), LogLine("Sent [SET SOURCE = 10.0.0.5\r\nDO lost] to []") +
                               LogLine(" SourceComputer = 10.0.0.5") + LogLine(" ToComputer = ") +
                               LogLine(" Text = lost"));
+}
+
+// A message that could not be written is reported, not taken for sent.
+TEST_F(SendTest, AMessageThatCannotBeWrittenIsReported) {
+  Platform::Testing::InjectFileFault(Platform::Testing::FileFault::Open, "\\PO.POF");
+  EXPECT_FALSE(IO::SendIOMessage("10.0.0.5", "", "refused"));
+  Platform::Testing::ClearFileFaults();
+  EXPECT_TRUE(IO::SendIOReply("answer"));
+  EXPECT_TRUE(IO::SendControlCommand("Wrenview", "", IO::kCommandEchoReply, ""));
 }
 
 TEST_F(SendTest, WithLoggingOffNoConsoleLogIsWritten) {

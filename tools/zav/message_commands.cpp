@@ -52,10 +52,8 @@ int Send(Arguments& args) {
   const std::string input =
       File::ResolveInterfacePath(RootValue(kInputKey, "a message has nowhere to go"));
   RequireAccess(input, true);
-  const int64_t before = Platform::Stat(input).length;
   std::string source;
-  IO::SendIOMessage(source, target, WithCrLf(text));
-  if (Platform::Stat(input).length <= before) {
+  if (!IO::SendIOMessage(source, target, WithCrLf(text))) {
     throw Failure{Cli::kCannot, Platform::Explain(input, "the message was not written")};
   }
   return Cli::kDone;
