@@ -10,7 +10,8 @@ namespace Data {
 
 bool RewriteDatabank(const std::string& name, const LineCopy& copy) {
   const std::string path = ResolveDatabankPath(name);
-  if (path.empty() || !Platform::Stat(path).exists) return false;
+  // A missing databank may stand in an older program's swap file: it comes back first.
+  if (path.empty() || !AwaitMissingDatabank(name) || !Platform::Stat(path).exists) return false;
   const std::string swap = AllocateSwap(name);
   const bool rebuilt = RebuildThroughSwap(path, swap, copy, "").ok;
   ForgetImage(path);

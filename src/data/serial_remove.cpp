@@ -62,8 +62,10 @@ void RemoveSerial(const std::string& name, const std::string& prefix, const std:
 void RemoveAllSerials(const std::string& name, const std::string& prefix) {
   const bool logging = State().logging;
   const std::string path = ResolveDatabankPath(name);
+  // A missing databank may stand in an older program's swap file: it comes back first.
+  const bool there = AwaitMissingDatabank(name);
   const std::string swap = AllocateSwap(name);
-  if (swap.empty() || !DatabankExists(path)) {
+  if (!there || swap.empty() || !DatabankExists(path)) {
     if (logging) {
       Log::LogDatabankIO("Database " + name + " serial 0 RemoveAllSerials [" + prefix +
                          "] DATABANK NOT FOUND!!");

@@ -4,6 +4,7 @@
 // and a read-only databank is not rebuilt.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/platform.h"
@@ -63,6 +64,28 @@ TEST_F(NothingLostTest, AMissingDatabanksSwapCopyComesBackBeforeTheWrite) {
     WaitQuickly();
     EXPECT_TRUE(Data::WriteValue("C:\\Data\\BANK", c.key, c.value));
     EXPECT_EQ(ReadBytes(kBank), c.after);
+    EXPECT_FALSE(HostExists(kSwap));
+  }
+  // The same for the rewrites of a whole databank.
+  const Data::LineCopy withoutB = [](std::string_view line, std::string& out) {
+    if (line != "B=2") (out += line) += "\r\n";
+  };
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    const char* after;
+  } rewrites[] = {
+      {"RemoveAllSerials", [] { Data::RemoveAllSerials("C:\\Data\\BANK", "S"); }, "A=1\r\nB=2\r\n"},
+      {"RewriteDatabank", [&] { Data::RewriteDatabank("C:\\Data\\BANK", withoutB); },
+       "A=1\r\nS1=x\r\n"},
+  };
+  for (const auto& r : rewrites) {
+    SCOPED_TRACE(r.what);
+    Platform::DeleteFile(kBank);
+    WriteBytes(kSwap, "A=1\r\nB=2\r\nS1=x\r\n");
+    WaitQuickly();
+    r.run();
+    EXPECT_EQ(ReadBytes(kBank), r.after);
     EXPECT_FALSE(HostExists(kSwap));
   }
 }
