@@ -25,6 +25,11 @@ namespace Platform {
 // that they never replace something that the existence test does not count.
 bool PathTaken(const std::string& path);
 
+// Stat(path).exists for the path spelled exactly as given, without the search for the name in
+// another case that a missing name costs (a listing of its folder): for names that every
+// program of this library makes the same way, such as its lock files.
+bool ExactFileExists(const std::string& path);
+
 // The file's name as the directory lists it (a directory search for normal files); empty when
 // there is no such file. Relative names are looked for in the current folder.
 std::string StoredName(const std::string& path);

@@ -349,6 +349,12 @@ bool PathTaken(const std::string& path) {
   return host && lstat(host->c_str(), &st) == 0;
 }
 
+bool ExactFileExists(const std::string& path) {
+  const std::string* exact = ExactHost(path);
+  struct stat st;
+  return exact && IsNormalFile(*exact, st);
+}
+
 std::string StoredName(const std::string& path) {
   const auto host = ToHost(path);
   struct stat st;

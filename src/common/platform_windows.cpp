@@ -213,6 +213,9 @@ bool PathTaken(const std::string& path) {
   return GetFileAttributesA(ToHost(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Windows matches names without regard to case by itself, at no extra cost.
+bool ExactFileExists(const std::string& path) { return Stat(path).exists; }
+
 std::string StoredName(const std::string& path) {
   WIN32_FIND_DATAA found;
   if (!FindNormalFile(ToHost(path), found)) return {};

@@ -144,7 +144,13 @@ std::string AllocateSwap(const std::string& name) {
   return swap;
 }
 
-bool RebuildUnderWay(const std::string& name) { return Platform::Stat(SwapPath(name)).exists; }
+// This store's own lock file is made under an exact name, so a writer looks for that name
+// only and pays no search in other cases. Programs that spell the databank's folder in another
+// case make another name: on Linux the rebuild's hold on the databank still keeps their writes
+// apart, and Windows matches names in any case.
+bool RebuildUnderWay(const std::string& name) {
+  return Platform::ExactFileExists(SwapPath(name));
+}
 
 bool AwaitRebuild(const std::string& name) {
   return WaitForSwap(SwapPath(name), ResolveDatabankPath(name));
