@@ -70,6 +70,17 @@ Platform::File HoldDatabank(const std::string& path) {
   }
 }
 
+// The new file beside the databank. No other program makes it while this one holds the swap
+// lock, so a file already there was left by a rebuild that died, and goes. It is made under
+// its exact name, which spares the search for the name in other cases.
+Platform::File CreateFresh(const std::string& fresh) {
+  Platform::File bank(fresh, Platform::File::Mode::CreateExclusive);
+  if (!bank.IsOpen() && Platform::Stat(fresh).exists && Platform::DeleteFile(fresh)) {
+    bank = Platform::File(fresh, Platform::File::Mode::CreateExclusive);
+  }
+  return bank;
+}
+
 // Puts the new file in the databank's place in one step. Windows replaces no file that is
 // open, even by the program replacing it: then the hold is let go first, and readers that
 // have the databank open for a moment are waited for.
@@ -127,7 +138,7 @@ Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, con
   {
     Platform::File held = HoldDatabank(path);
     if (held.IsOpen()) {
-      Platform::File bank(fresh, Platform::File::Mode::CreateNew);
+      Platform::File bank = CreateFresh(fresh);
       result.bankChannel = bank.Channel();
       const bool copied =
           bank.IsOpen() && CopyLines(held, bank, copy, tail) && !held.ReadFailed();
