@@ -46,7 +46,7 @@ EntrySplit SplitTopEntry(std::string_view bytes) {
     const std::string_view line = bytes.substr(pos, end - pos);
     if (IsSeparatorLine(line)) {
       if (separatorSeen) {
-        parts.rest.assign(bytes.substr(pos));
+        parts.rest.assign(bytes.data() + pos, bytes.size() - pos);
         Text::UseCrLfLineEnds(parts.rest);
         break;
       }

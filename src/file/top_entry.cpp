@@ -25,23 +25,42 @@ std::string Hex(int32_t value) {
   return buffer;
 }
 
-// "<folder>\VOK.<stored name>.<counter>.<random>.TMP", the first such name not taken.
+// "<folder>\VOK.<stored name>.<counter>.<random>.TMP" for the given counter.
+std::string CopyName(const std::string& head, int32_t attempt) {
+  const int32_t random = Text::RoundToInt32(Platform::Random() * 4095).value_or(0);
+  return head + Hex(attempt) + "." + Hex(random) + ".TMP";
+}
+
+std::string CopyNameHead(const std::string& folder, const std::string& path) {
+  return folder + "\\VOK." + Platform::StoredName(path) + ".";
+}
+
+// The first such name not taken.
 std::string FreeCopyName(const std::string& folder, const std::string& path) {
-  const std::string head = folder + "\\VOK." + Platform::StoredName(path) + ".";
+  const std::string head = CopyNameHead(folder, path);
   for (int32_t attempt = 1;; ++attempt) {
-    const int32_t random = Text::RoundToInt32(Platform::Random() * 4095).value_or(0);
-    const std::string name = head + Hex(attempt) + "." + Hex(random) + ".TMP";
+    const std::string name = CopyName(head, attempt);
     if (!Platform::PathTaken(name)) return name;
   }
 }
 
-// The new file, beside the old one so that a rename can put it in its place.
-bool WriteNewFile(const std::string& name, const std::string& bytes, std::string& channel) {
-  Platform::File file(name, Platform::File::Mode::CreateNew);
+// The new file, beside the old one so that a rename can put it in its place. It is made
+// exclusively under the first such name that can be made: a taken name fails at once, and the
+// folder is looked at only when a name could not be made for another reason.
+bool WriteNewFile(const std::string& path, const std::string& bytes, std::string& name,
+                  std::string& channel) {
+  const std::string head = CopyNameHead(FolderOf(path), path);
+  Platform::File file;
+  for (int32_t attempt = 1; !file.IsOpen(); ++attempt) {
+    name = CopyName(head, attempt);
+    file = Platform::File(name, Platform::File::Mode::CreateExclusive);
+    if (!file.IsOpen() && !Platform::PathTaken(name)) break;
+  }
   channel = ChannelText(file);
   const bool written = file.IsOpen() && file.Write(bytes);
+  const bool made = file.IsOpen();
   file.Close();
-  if (!written) Platform::DeleteFile(name);
+  if (made && !written) Platform::DeleteFile(name);
   return written;
 }
 
@@ -50,18 +69,19 @@ struct Removal {
   std::string channelOld, channelNew, newFile;
 };
 
-Removal Remove(const std::string& path, std::string& taken) {
+// `length`: the file's size a moment ago, so that it is read into one buffer of that size.
+Removal Remove(const std::string& path, int64_t length, std::string& taken) {
   Removal removal;
   Platform::File held(path, Platform::File::Mode::Hold);
   removal.channelOld = ChannelText(held);
   std::string bytes;
+  bytes.reserve(static_cast<size_t>(length) + 1);
   if (!held.IsOpen() || !ReadWhole(held, bytes) || bytes.empty()) {
     removal.channelNew = ChannelText(Platform::LowestFreeChannel());
     return removal;
   }
   const EntrySplit parts = SplitTopEntry(bytes);
-  removal.newFile = FreeCopyName(FolderOf(path), path);
-  if (WriteNewFile(removal.newFile, parts.rest, removal.channelNew)) {
+  if (WriteNewFile(path, parts.rest, removal.newFile, removal.channelNew)) {
     removal.removed = Platform::ReplaceHeldFile(held, path, removal.newFile);
     if (!removal.removed) Platform::DeleteFile(removal.newFile);
   }
@@ -91,7 +111,7 @@ bool Take(std::string& path, std::string& text, bool logRead) {
   BringBackLeftovers(path);
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists || info.length == 0) return false;
-  const Removal removal = Remove(path, text);
+  const Removal removal = Remove(path, info.length, text);
   if (State().logging) {
     if (logRead && !text.empty()) LogUse("Read (" + path + "," + removal.channelOld + "): [" + text + "]");
     LogUse("Deleted top entry from " + path + "," + removal.channelOld + ", swap " +
