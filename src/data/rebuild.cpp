@@ -9,6 +9,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/scan.h"
 #include "data/writing.h"
 
 namespace Data {
@@ -33,17 +34,20 @@ bool Dropped(std::string_view line, const std::string& key) {
          Text::SameKey(lineKey, key);
 }
 
-// Copies the lines of `from` into `to` as `copy` turns them out, and then `tail`.
+// Copies the lines of `from` into `to` as `copy` turns them out, and then `tail`. `length`:
+// the size `from` had a moment ago (-1: unknown).
 bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
-               const std::string& tail) {
+               const std::string& tail, int64_t length) {
   // Kept from call to call: a fresh buffer of this size for every rebuild would be handed
   // back to the system and asked for again each time.
   static std::string out;
   out.clear();
-  Platform::LineReader reader(from);
+  ScratchBytes bytes;
+  if (!ReadWhole(from, *bytes, length)) return false;
+  Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset;
-  while (reader.Next(line, offset)) {
+  while (lines.Next(line, offset)) {
     copy(line, out);
     if (out.size() >= kFlushAt) {
       if (!to.Write(out)) return false;
@@ -129,7 +133,8 @@ Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, con
                            const std::string& tail) {
   Rebuilt result;
   // Appending and inscribing refuse a read-only databank; so does the rebuild.
-  if (Platform::Stat(path).readOnly) return result;
+  const Platform::FileInfo bankInfo = Platform::Stat(path);
+  if (bankInfo.readOnly) return result;
   Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
   if (!lock.IsOpen()) return result;  // another program rebuilds it: the databank stays
   result.swapChannel = lock.Channel();
@@ -141,7 +146,7 @@ Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, con
       Platform::File bank = CreateFresh(fresh);
       result.bankChannel = bank.Channel();
       const bool copied =
-          bank.IsOpen() && CopyLines(held, bank, copy, tail) && !held.ReadFailed();
+          bank.IsOpen() && CopyLines(held, bank, copy, tail, bankInfo.length) && !held.ReadFailed();
       bank.Close();
       replaced = copied && PutInPlace(fresh, path, held);
     }
