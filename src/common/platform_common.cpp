@@ -203,7 +203,7 @@ bool File::Write(std::string_view bytes) {
 }
 
 bool File::ReadByteAt(int64_t position, char& byte) {
-  return IsOpen() && FileOperationAllowed() && Host::ReadAt(handle_, position, byte);
+  return IsOpen() && FileOperationAllowed() && Host::ReadAt(handle_, position, &byte, 1) == 1;
 }
 
 bool File::WriteByteAt(int64_t position, char byte) {
@@ -243,6 +243,42 @@ bool ReplaceHeldFile(File& held, const std::string& path, const std::string& new
 }
 
 int LowestFreeChannel() { return FirstUnused(); }
+
+// ---- Names and moves -------------------------------------------------------------------------
+
+FileInfo Stat(const std::string& path) { return Host::Stat(path); }
+bool PathTaken(const std::string& path) { return Host::PathTaken(path); }
+std::string StoredName(const std::string& path) { return Host::StoredName(path); }
+std::string HostPath(const std::string& path) { return Host::HostPath(path); }
+std::string WindowsPath(const std::string& hostPath) { return Host::WindowsPath(hostPath); }
+bool MakeFolder(const std::string& folder) { return Host::MakeFolder(folder); }
+std::vector<std::string> FilesIn(const std::string& folder) { return Host::FilesIn(folder); }
+std::string FolderProblem(const std::string& folder) { return Host::FolderProblem(folder); }
+
+std::string AccessProblem(const std::string& path, Access access) {
+  return Host::AccessProblem(path, access);
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
+    return false;
+  }
+  return Host::Rename(from, to, [&] { RunBeforeMove(from); });
+}
+
+// A fault on either name fails it: both files are renamed.
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
+      InjectedFault(Testing::FileFault::RenameFrom, to)) {
+    return false;
+  }
+  return Host::Replace(from, to, [&] { RunBeforeMove(from); });
+}
+
+bool DeleteFile(const std::string& path) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
+  return Host::Delete(path, [&] { RunBeforeMove(path); });
+}
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
   File file(path, File::Mode::Append);
@@ -449,6 +485,14 @@ void Yield(int milliseconds) { Host::Sleep(milliseconds); }
 
 void EndProgram() { std::_Exit(0); }
 
+std::string GetEnv(const std::string& name) { return Host::GetEnv(name); }
+void SetEnv(const std::string& name, const std::string& value) { Host::SetEnv(name, value); }
+bool IsSessionDefault(const std::string& name) { return Host::IsSessionDefault(name); }
+
+bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
+  return Host::StartProgram(commandLine, windowStyle);
+}
+
 void SetMessageBoxHook(MessageBoxHook hook) { State().messageBox = std::move(hook); }
 void SetPendingEventsHook(PendingEventsHook hook) { State().pendingEvents = std::move(hook); }
 
@@ -533,6 +577,16 @@ void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action) {
 
 void BeforeNextMove(const std::string& pathEnd, std::function<void()> action) {
   State().beforeMove = {pathEnd, std::move(action)};
+}
+
+intptr_t StartWaitableProgram(const std::string& commandLine) {
+  return Host::StartWaitableProgram(commandLine);
+}
+int WaitForProgram(intptr_t program) { return Host::WaitForProgram(program); }
+void KillProgram(intptr_t program) { Host::KillProgram(program); }
+
+bool MarkHidden(const std::string& path, bool asSystemFile) {
+  return Host::MarkHidden(path, asSystemFile);
 }
 
 }  // namespace Testing

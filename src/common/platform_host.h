@@ -1,9 +1,12 @@
 #pragma once
 
-// What each host file (platform_posix.cpp, platform_windows.cpp) provides to the
-// host-independent part of the layer (platform_common.cpp). Not for use above the layer.
+// The one interface each host file (platform_posix.cpp, platform_windows.cpp) implements: the
+// host's own mechanics and nothing else. The public functions of the layer, the channels, the
+// clock's fake and every test fault live above it, once for both hosts. Not for use above the
+// layer.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,21 +27,60 @@ void ReportDriveProblems(const std::vector<Drive>& drives);
 
 namespace Platform::Host {
 
+// ---- Clock and program -----------------------------------------------------------------------
 LocalTime Now();
 std::string GeneralDateTime(int64_t secondsSinceEpoch);
 double SecondsSinceMidnight();
 std::string ExecutablePath();
+void Sleep(int milliseconds);
 
-// Raw handles behind Platform::File.
+// ---- Drives ----------------------------------------------------------------------------------
+// The drives the environment names, each with its folder checked (read once, by Paths::Drives).
+std::vector<Drive> ReadDrives();
+// Makes `hostFolder` stand for drive `letter` (the drives are not read yet).
+std::string UseDriveFolder(char letter, const std::string& hostFolder);
+
+// ---- Names -----------------------------------------------------------------------------------
+FileInfo Stat(const std::string& path);
+bool PathTaken(const std::string& path);
+std::string StoredName(const std::string& path);
+std::string HostPath(const std::string& path);
+std::string WindowsPath(const std::string& hostPath);
+bool MakeFolder(const std::string& folder);
+std::vector<std::string> FilesIn(const std::string& folder);
+std::string FolderProblem(const std::string& folder);
+std::string AccessProblem(const std::string& path, Access access);
+
+// ---- Moves -----------------------------------------------------------------------------------
+// Each runs `aboutToMove` once the host's own checks have passed and the move itself is next.
+using AboutToMove = std::function<void()>;
+// Never replaces a file at `to`.
+bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove);
+// Puts `from` in the place of `to` in one step.
+bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove);
+bool Delete(const std::string& path, const AboutToMove& aboutToMove);
+
+// ---- Raw handles behind Platform::File ---------------------------------------------------------
 intptr_t Open(const std::string& path, File::Mode mode);  // -1 on failure
 void Close(intptr_t handle);
 int64_t Read(intptr_t handle, char* buffer, int64_t size);  // -1 on failure
 bool Write(intptr_t handle, std::string_view bytes);
-bool ReadAt(intptr_t handle, int64_t position, char& byte);
+// Up to `size` bytes from a position counted from 0, leaving the sequential position as it
+// was; the count read, 0 at the end, -1 on failure.
+int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size);
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
 bool WriteAtEnd(intptr_t handle, std::string_view bytes);
-void Sleep(int milliseconds);
 // Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
+
+// ---- Environment and programs ------------------------------------------------------------------
+std::string GetEnv(const std::string& name);
+void SetEnv(const std::string& name, const std::string& value);
+bool IsSessionDefault(const std::string& name);
+bool StartProgram(const std::string& commandLine, int32_t windowStyle);
+intptr_t StartWaitableProgram(const std::string& commandLine);
+int WaitForProgram(intptr_t program);
+void KillProgram(intptr_t program);
+bool MarkHidden(const std::string& path, bool asSystemFile);
 
 }  // namespace Platform::Host

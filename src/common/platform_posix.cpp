@@ -69,27 +69,11 @@ std::string HostFolderProblem(const std::string& folder) {
   return {};
 }
 
-struct DriveSetUp {
-  Paths::DriveTable table;
-  std::vector<Drive> drives;
-  bool built = false;
-};
-
-DriveSetUp& SetUp() {
-  static DriveSetUp setUp;
-  return setUp;
-}
-
-void AddDrive(DriveSetUp& setUp, char letter, const std::string& folder,
-              const std::string& variable, std::string problem) {
-  if (!folder.empty()) setUp.table[letter] = folder;
-  setUp.drives.push_back({letter, folder, variable, std::move(problem)});
-}
-
 // The drive variables, each checked: a variable that is set names the drive's folder or, when
 // that folder cannot serve, leaves the drive without one (nothing exists there and nothing can
 // be written), so that no program quietly works in another folder.
-void BuildDrives(DriveSetUp& setUp) {
+std::vector<Drive> BuildDrives() {
+  std::vector<Drive> drives;
   const std::string prefix = "ZAV_DRIVE_";
   for (char** e = environ; e && *e; ++e) {
     const std::string entry = *e;
@@ -102,14 +86,14 @@ void BuildDrives(DriveSetUp& setUp) {
     const std::string value = entry.substr(prefix.size() + 2);
     if (letter < 'A' || letter > 'Z' || value.empty()) continue;
     if (value[0] != '/') {
-      AddDrive(setUp, letter, "", variable, "\"" + value + "\" is not an absolute path");
+      drives.push_back({letter, "", variable, "\"" + value + "\" is not an absolute path"});
       continue;
     }
     const std::string folder = WithoutTrailingSlashes(value);
-    AddDrive(setUp, letter, folder, variable, HostFolderProblem(folder));
+    drives.push_back({letter, folder, variable, HostFolderProblem(folder)});
   }
   const auto named = [&](char letter) {
-    for (const auto& drive : setUp.drives) {
+    for (const auto& drive : drives) {
       if (drive.letter == letter) return true;
     }
     return false;
@@ -117,26 +101,14 @@ void BuildDrives(DriveSetUp& setUp) {
   if (!named('C')) {
     const std::string folder = DefaultDriveC();
     MakeFolders(folder);
-    AddDrive(setUp, 'C', folder, "", HostFolderProblem(folder));
+    drives.push_back({'C', folder, "", HostFolderProblem(folder)});
   }
-  if (!named('Z')) AddDrive(setUp, 'Z', "/", "", "");
-}
-
-// Read at first use, not during static initialisation, so that a process can set the
-// variables before its first file operation. Problems are told once the table stands, so that
-// a message box that looks at files finds the drives.
-const Paths::DriveTable& Drives() {
-  DriveSetUp& setUp = SetUp();
-  if (!setUp.built) {
-    setUp.built = true;
-    BuildDrives(setUp);
-    ReportDriveProblems(setUp.drives);
-  }
-  return setUp.table;
+  if (!named('Z')) drives.push_back({'Z', "/", "", ""});
+  return drives;
 }
 
 std::optional<std::string> DriveFolder(char letter) {
-  const auto& drives = Drives();
+  const auto& drives = Paths::Drives();
   const auto it = drives.find(Text::UpperChar(letter));
   if (it == drives.end()) return std::nullopt;
   return it->second;
@@ -145,7 +117,7 @@ std::optional<std::string> DriveFolder(char letter) {
 // A host path in Windows form: under a drive's folder it takes that letter, anything else
 // becomes Z: and the path.
 std::string WindowsForm(const std::string& hostPath) {
-  const auto drive = Paths::DriveHolding(Drives(), hostPath, '/', false);
+  const auto drive = Paths::DriveHolding(Paths::Drives(), hostPath, '/', false);
   std::string rest = hostPath.substr(drive.length);
   for (char& c : rest) {
     if (c == '/') c = '\\';
@@ -299,14 +271,15 @@ bool NamesFile(const std::string& hostPath, const struct stat& file) {
 // between. The change goes by name, so the name must still stand for the file locked: another
 // program may have moved it away and put a new file there, which a writer may hold.
 template <typename Change>
-bool UnlessWriterHolds(const std::string& path, const std::string& host, Change change) {
+bool UnlessWriterHolds(const std::string& host, const Host::AboutToMove& aboutToMove,
+                       Change change) {
   const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   // A file system without locks leaves the change unguarded, as it was.
   const bool free = fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
   struct stat locked;
   bool done = false;
   if (free) {
-    RunBeforeMove(path);
+    aboutToMove();
     if (fd < 0 || (fstat(fd, &locked) == 0 && NamesFile(host, locked))) done = change();
   }
   if (fd >= 0) close(fd);
@@ -329,7 +302,11 @@ bool RenameNoReplace(const std::string& source, const std::string& target) {
 
 }  // namespace
 
+namespace Host {
+
 // ---- Files -------------------------------------------------------------------------------
+
+std::vector<Drive> ReadDrives() { return BuildDrives(); }
 
 FileInfo Stat(const std::string& path) {
   FileInfo info;
@@ -355,39 +332,32 @@ std::string StoredName(const std::string& path) {
   return host->substr(host->rfind('/') + 1);
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
-    return false;
-  }
+bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
   if (!source || !target || !IsNormalFile(*source, st)) return false;
   // Like Windows, never replace an existing file.
-  return UnlessWriterHolds(from, *source, [&] { return RenameNoReplace(*source, *target); });
+  return UnlessWriterHolds(*source, aboutToMove,
+                           [&] { return RenameNoReplace(*source, *target); });
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
-      InjectedFault(Testing::FileFault::RenameFrom, to)) {
-    return false;
-  }
+bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
   if (!source || !target || !IsNormalFile(*source, st)) return false;
   // rename() replaces the target in one step; a writer of the old file either finished before
   // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
-  return UnlessWriterHolds(from, *source,
+  return UnlessWriterHolds(*source, aboutToMove,
                            [&] { return rename(source->c_str(), target->c_str()) == 0; });
 }
 
-bool DeleteFile(const std::string& path) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
+bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = ToHost(path);
   struct stat st;
   if (!host || !IsNormalFile(*host, st)) return false;
-  return UnlessWriterHolds(path, *host, [&] { return unlink(host->c_str()) == 0; });
+  return UnlessWriterHolds(*host, aboutToMove, [&] { return unlink(host->c_str()) == 0; });
 }
 
 std::string HostPath(const std::string& path) { return ToHost(path).value_or(std::string()); }
@@ -441,13 +411,7 @@ void SetEnv(const std::string& name, const std::string& value) {
 
 // ---- Drives and what stands in the way -------------------------------------------------------
 
-std::vector<Drive> MappedDrives() {
-  Drives();
-  return SetUp().drives;
-}
-
 std::string UseDriveFolder(char letter, const std::string& hostFolder) {
-  if (SetUp().built) return "the drives are already in use";
   if (hostFolder.empty()) return "no folder given";
   const std::string folder = WithoutTrailingSlashes(
       hostFolder[0] == '/' ? hostFolder : CurrentFolder() + "/" + hostFolder);
@@ -541,8 +505,6 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   return true;
 }
 
-namespace Testing {
-
 bool MarkHidden(const std::string& /*path*/, bool /*asSystemFile*/) { return false; }
 
 intptr_t StartWaitableProgram(const std::string& commandLine) { return Spawn(commandLine); }
@@ -558,10 +520,6 @@ int WaitForProgram(intptr_t program) {
 }
 
 void KillProgram(intptr_t program) { kill(static_cast<pid_t>(program), SIGKILL); }
-
-}  // namespace Testing
-
-namespace Host {
 
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {
   const time_t t = static_cast<time_t>(secondsSinceEpoch);
@@ -779,8 +737,12 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
   return written;
 }
 
-bool ReadAt(intptr_t handle, int64_t position, char& byte) {
-  return pread(static_cast<int>(handle), &byte, 1, position) == 1;
+int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
+  ssize_t n;
+  do {
+    n = pread(static_cast<int>(handle), buffer, static_cast<size_t>(size), position);
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? -1 : n;
 }
 
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
