@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "common/platform_host.h"
 #include "zav/text.h"
 

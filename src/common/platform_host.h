@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 
 namespace Platform {
 // True while a test has made this operation fail on this path (Testing::InjectFileFault).

@@ -1,4 +1,5 @@
 #include "common/platform.h"
+#include "common/platform_testing.h"
 
 #include <gtest/gtest.h>
 
