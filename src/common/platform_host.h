@@ -14,18 +14,6 @@
 #include "common/platform.h"
 #include "common/platform_testing.h"
 
-namespace Platform {
-// True while a test has made this operation fail on this path (Testing::InjectFileFault).
-bool InjectedFault(Testing::FileFault fault, const std::string& path);
-// Counts one file operation; false when a test has stopped file operations here
-// (Testing::StopAtFileOperation), which may also end the process instead of returning.
-bool FileOperationAllowed();
-// What a test has asked to happen just before this rename or delete (Testing::BeforeNextMove).
-void RunBeforeMove(const std::string& path);
-// Tells the user, once, of each drive whose folder cannot serve (through ShowMessage).
-void ReportDriveProblems(const std::vector<Drive>& drives);
-}  // namespace Platform
-
 namespace Platform::Host {
 
 // ---- Clock and program -----------------------------------------------------------------------

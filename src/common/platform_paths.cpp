@@ -9,6 +9,18 @@ namespace Platform::Paths {
 
 namespace {
 
+// Tells the user, once, of each drive whose folder cannot serve.
+void ReportDriveProblems(const std::vector<Drive>& drives) {
+  for (const auto& drive : drives) {
+    if (drive.problem.empty()) continue;
+    const std::string origin =
+        drive.variable.empty() ? "the default folder" : "named by " + drive.variable;
+    ShowMessage("ZAV drives", std::string(1, drive.letter) + ":\\ (" +
+                                  (drive.folder.empty() ? "no folder" : drive.folder) + ", " +
+                                  origin + "): " + drive.problem);
+  }
+}
+
 struct DriveSetUp {
   DriveTable table;
   std::vector<Drive> drives;
