@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,9 @@ class File {
   bool Write(std::string_view bytes);
   // Single bytes at a position counted from 0 (ReadWrite).
   bool ReadByteAt(int64_t position, char& byte);
+  // Up to `size` bytes from a position counted from 0, leaving sequential reading where it
+  // was; the count read, 0 at the end or on failure (as Read).
+  int64_t ReadBytesAt(int64_t position, char* buffer, int64_t size);
   bool WriteByteAt(int64_t position, char byte);
   // A run of bytes from a position counted from 0 (ReadWrite); true when all were written.
   bool WriteBytesAt(int64_t position, std::string_view bytes);
@@ -90,6 +94,8 @@ class File {
   int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit
   // How many of these bytes the write budget lets through (all without a budget).
   size_t Allowed(std::string_view bytes);
+  // A read at the sequential position, or from `position` on, within the read budget.
+  int64_t ReadSome(std::optional<int64_t> position, char* buffer, int64_t size);
 };
 
 // Puts `newFile` in the place of the file that `held` holds at `path`, and closes `held`. Other

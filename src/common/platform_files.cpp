@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/platform.h"
@@ -85,12 +86,20 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-int64_t File::Read(char* buffer, int64_t size) {
+int64_t File::Read(char* buffer, int64_t size) { return ReadSome(std::nullopt, buffer, size); }
+
+int64_t File::ReadBytesAt(int64_t position, char* buffer, int64_t size) {
+  return ReadSome(position, buffer, size);
+}
+
+int64_t File::ReadSome(std::optional<int64_t> position, char* buffer, int64_t size) {
   if (!IsOpen()) return 0;
   // A test's fault: nothing more to read, or file work stopped.
   const bool broken = (readBudget_ == 0 && size > 0) || !FileOperationAllowed();
   if (readBudget_ >= 0) size = std::min(size, readBudget_);
-  const int64_t got = broken ? -1 : Host::Read(handle_, buffer, size);
+  const int64_t got = broken     ? -1
+                      : position ? Host::ReadAt(handle_, *position, buffer, size)
+                                 : Host::Read(handle_, buffer, size);
   if (got < 0) {
     readFailed_ = true;
     return 0;
@@ -296,13 +305,14 @@ bool ReadLines(const std::string& path, const std::function<void(std::string_vie
 std::string ReadFileFrom(const std::string& path, int64_t offset) {
   File file(path, File::Mode::Read);
   std::string bytes;
-  std::string chunk(kChunk, '\0');
-  int64_t at = 0;
-  for (int64_t n; (n = file.Read(chunk.data(), static_cast<int64_t>(chunk.size()))) > 0; at += n) {
-    const int64_t skip = std::max<int64_t>(offset - at, 0);  // bytes of this chunk before offset
-    if (skip < n) bytes.append(chunk, static_cast<size_t>(skip), static_cast<size_t>(n - skip));
+  for (int64_t at = std::max<int64_t>(offset, 0);;) {
+    const size_t old = bytes.size();
+    bytes.resize(old + kChunk);
+    const int64_t got = file.ReadBytesAt(at, bytes.data() + old, static_cast<int64_t>(kChunk));
+    bytes.resize(old + static_cast<size_t>(got));
+    if (got == 0) return bytes;
+    at += got;
   }
-  return bytes;
 }
 
 }  // namespace Platform

@@ -124,6 +124,15 @@ TEST_F(PlatformFilesTest, BytesAtAPositionLeaveSequentialReadingAlone) {
   EXPECT_FALSE(Platform::File("C:\\None.dat", Platform::File::Mode::ReadWrite).IsOpen());
 }
 
+// A follower reads a growing log again and again from where it stopped: what lies before the
+// offset is not read at all, so a long log costs no more than a short one.
+TEST_F(PlatformFilesTest, ReadFileFromReadsNothingBeforeTheOffset) {
+  WriteBytes("C:\\Log.txt", std::string(1 << 20, 'x') + "tail");
+  Platform::Testing::StopAtFileOperation(0, Platform::Testing::StopKind::FailAll);
+  EXPECT_EQ(Platform::ReadFileFrom("C:\\Log.txt", 1 << 20), "tail");
+  EXPECT_LE(Platform::Testing::FileOperationCount(), 3);  // the open, the read, the end
+}
+
 // The handle that read a file appends after what another program appended meanwhile, and its
 // positioned writes still land where they are aimed.
 TEST_F(PlatformFilesTest, WriteAtEndFollowsOtherAppendsAndLeavesPositionsAlone) {
