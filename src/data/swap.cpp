@@ -16,6 +16,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/root.h"
 #include "data/state.h"
 #include "zav/log.h"
 
@@ -23,13 +24,12 @@ namespace Data {
 
 namespace {
 
-const std::string kRootDatabank = "C:\\FileLoc";
 constexpr double kWaitingEvery = 1.0;  // seconds between waiting texts
 constexpr double kTimeOut = 7.0;       // seconds before a stale swap file is removed
 
 // The name of the folder that holds the databank, or "Root".
 std::string ParentName(const std::string& name) {
-  if (name == kRootDatabank) return "Root";
+  if (name == ZAV::kRootDatabank) return "Root";
   const size_t last = name.rfind('\\');
   const std::string folder = last == std::string::npos ? std::string() : name.substr(0, last);
   const size_t before = folder.rfind('\\');
