@@ -7,6 +7,7 @@
 // come during the copy wait for the new file, so no append or in-place write is lost.
 
 #include "common/platform.h"
+#include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "data/writing.h"
@@ -56,15 +57,13 @@ bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
 
 // The databank held against writers for the copy (see Platform::File::Mode::ReadHeld). A
 // program that is appending or inscribing holds it for a moment: the hold is tried again for
-// about a second while the databank is there. A timer that goes back (midnight) ends the
-// tries at once.
+// about a second while the databank is there.
 Platform::File HoldDatabank(const std::string& path) {
-  const float start = Platform::Timer();
+  const Platform::Stopwatch stopwatch;
   for (int tries = 1;; ++tries) {
     Platform::File held(path, Platform::File::Mode::ReadHeld);
     if (held.IsOpen()) return held;
-    const float elapsed = Platform::Timer() - start;
-    if (tries >= kHoldTries || elapsed < 0 || elapsed >= kHoldSeconds) return held;
+    if (tries >= kHoldTries || stopwatch.Elapsed() >= kHoldSeconds) return held;
     if (!Platform::Stat(path).exists) return held;
     Platform::Yield(1);
   }

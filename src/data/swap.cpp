@@ -10,10 +10,12 @@
 // RecoverSwap).
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
 #include "common/platform.h"
+#include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "zav/root.h"
@@ -51,14 +53,6 @@ std::string SwapPath(const std::string& name) {
 std::string MissingDatabankSwapPath(const std::string& name) {
   const size_t last = name.rfind('\\');
   return SwapPathFor(name, last == std::string::npos ? name : name.substr(last + 1));
-}
-
-// Seconds from one timer reading to a later one. The timer starts again at midnight, so a
-// large step backwards is a day boundary (a waiting mark rounded up may stand a little ahead).
-double Elapsed(double from, double to) {
-  constexpr double kDay = 86400.0;
-  const double seconds = to - from;
-  return seconds < -kDay / 2 ? seconds + kDay : seconds;
 }
 
 // A swap file that no living program holds and that holds nothing: a lock whose program died.
@@ -108,22 +102,18 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
 // Waits while the swap file stands; a stale one is brought back (RecoverSwap). False when the
 // wait ended with the file still there: a living program holds it.
 bool WaitForSwap(const std::string& swap, const std::string& path) {
-  bool conflict = false;
-  double start = 0;
-  double waitingMark = 0;
+  std::optional<Platform::Stopwatch> waiting;  // from the first look that found the file
+  Platform::Stopwatch sinceWaitingText(0);     // a waiting mark rounded up may stand ahead
   while (Platform::Stat(swap).exists) {
     if (LeftOverLock(swap)) continue;
     Platform::Yield(1);
     const double now = Platform::Timer();
-    if (!conflict) {
-      conflict = true;
-      start = now;
-    }
-    if (Elapsed(waitingMark, now) > kWaitingEvery) {
+    if (!waiting) waiting.emplace(now);
+    if (sinceWaitingText.Elapsed(now) > kWaitingEvery) {
       if (State().logging) Log::LogDatabankIO("!!! Swap conflict [" + swap + "] Waiting...");
-      waitingMark = std::nearbyint(now);
+      sinceWaitingText = Platform::Stopwatch(std::nearbyint(now));
     }
-    if (Elapsed(start, now) > kTimeOut) {
+    if (waiting->Elapsed(now) > kTimeOut) {
       // A swap file that a living program holds would keep every writer waiting for ever:
       // the wait ends, and the caller's creation of the still-present file fails safely.
       if (!RecoverSwap(path, swap)) return false;
