@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zav/text.h"
+#include "data/entry_line.h"
 
 namespace Data {
 
@@ -81,10 +82,10 @@ void Index(Image& image) {
   std::string_view line;
   int64_t offset = 0;
   while (lines.Next(line, offset)) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = Text::TrimView(line.substr(0, equals));
-    const std::string_view value = Text::TrimView(line.substr(equals + 1));
+    const auto entry = SplitEntryLine(line);
+    if (!entry) continue;
+    const std::string_view key = entry->key;
+    const std::string_view value = entry->value;
     image.entries.push_back({static_cast<uint32_t>(key.data() - text.data()),
                              static_cast<uint32_t>(key.size()),
                              static_cast<uint32_t>(value.data() - text.data()),

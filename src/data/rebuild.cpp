@@ -10,6 +10,7 @@
 #include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/entry_line.h"
 #include "data/writing.h"
 
 namespace Data {
@@ -26,12 +27,9 @@ const char* const kFreshEnd = ".MEB.TMP";
 // Lines the rebuild drops: blank lines, lines with an empty key or an empty value, and every
 // entry line of the key being written.
 bool Dropped(std::string_view line, const std::string& key) {
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return Text::TrimView(line).empty();
-  // Only the value after the first "=" counts: a value may itself end in "=" (base64).
-  const auto lineKey = line.substr(0, equals);
-  return Text::TrimView(lineKey).empty() || Text::TrimView(line.substr(equals + 1)).empty() ||
-         Text::SameKey(lineKey, key);
+  const auto entry = SplitEntryLine(line);
+  if (!entry) return Text::TrimView(line).empty();
+  return entry->key.empty() || entry->value.empty() || Text::SameText(entry->key, key);
 }
 
 // Copies the lines of `from` into `to` as `copy` turns them out, and then `tail`.

@@ -73,7 +73,7 @@ void ForgetValue(std::string_view path, std::string_view key) {
   for (auto* cache : {&State().readCache, &State().writeCache}) {
     for (auto& slot : cache->slots) {
       if (Text::EqualNoCase(Text::TrimView(slot.path), wantedPath) &&
-          Text::SameKey(slot.key, key)) {
+          Text::SameText(slot.key, key)) {
         slot = ValueSlot{};
       }
     }

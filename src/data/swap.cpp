@@ -18,6 +18,7 @@
 #include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/entry_line.h"
 #include "zav/root.h"
 #include "data/state.h"
 #include "zav/log.h"
@@ -68,7 +69,7 @@ std::unordered_set<std::string> KeysOf(const std::string& path) {
   std::string_view line;
   int64_t offset;
   while (reader.Next(line, offset)) {
-    if (line.find('=') != std::string_view::npos) keys.insert(Text::Upper(KeyOfLine(line)));
+    if (const auto entry = SplitEntryLine(line)) keys.insert(Text::Upper(entry->key));
   }
   return keys;
 }
@@ -89,9 +90,9 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
     std::string_view line;
     int64_t offset;
     while (reader.Next(line, offset)) {
-      const std::string key = KeyOfLine(line);
-      if (key.empty() || ValueOfLine(line).empty()) continue;
-      if (present.count(Text::Upper(key)) == 0) (missing += line) += "\r\n";
+      const auto entry = SplitEntryLine(line);
+      if (!entry || entry->key.empty() || entry->value.empty()) continue;
+      if (present.count(Text::Upper(entry->key)) == 0) (missing += line) += "\r\n";
     }
     if (file.ReadFailed()) return false;
   }

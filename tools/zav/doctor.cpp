@@ -65,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> Entries(const std::string& path
 std::string Find(const std::vector<std::pair<std::string, std::string>>& entries,
                  const std::string& key) {
   for (const auto& [k, v] : entries) {
-    if (Text::SameKey(k, key)) return v;
+    if (Text::SameText(k, key)) return v;
   }
   return {};
 }
@@ -124,8 +124,8 @@ std::string TemporaryFolder(const std::vector<std::pair<std::string, std::string
 }
 
 bool IsFileKey(const std::string& key) {
-  return Text::SameKey(key, ZAV::kStatusKey) || Text::SameKey(key, ZAV::kSettingsKey) ||
-         Text::SameKey(key, ZAV::kMessageInputKey) || Text::ContainsNoCase(key, "interface") ||
+  return Text::SameText(key, ZAV::kStatusKey) || Text::SameText(key, ZAV::kSettingsKey) ||
+         Text::SameText(key, ZAV::kMessageInputKey) || Text::ContainsNoCase(key, "interface") ||
          Text::ContainsNoCase(key, "outbox");
 }
 
