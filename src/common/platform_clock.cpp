@@ -20,6 +20,9 @@ struct FakeClock {
 
 struct ClockState {
   std::optional<FakeClock> fake;
+  // Stamps are taken far more often than the second changes: the last one is kept.
+  int64_t lastSeconds = -1;
+  std::string lastText;
 };
 
 ClockState& State() {
@@ -41,14 +44,12 @@ void NormaliseFake(FakeClock& fake) {
 }  // namespace
 
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {
-  // Stamps are taken far more often than the second changes: remember the last one.
-  static int64_t lastSeconds = -1;
-  static std::string lastText;
-  if (secondsSinceEpoch != lastSeconds || lastText.empty()) {
-    lastText = Host::GeneralDateTime(secondsSinceEpoch);
-    lastSeconds = secondsSinceEpoch;
+  auto& s = State();
+  if (secondsSinceEpoch != s.lastSeconds || s.lastText.empty()) {
+    s.lastText = Host::GeneralDateTime(secondsSinceEpoch);
+    s.lastSeconds = secondsSinceEpoch;
   }
-  return lastText;
+  return s.lastText;
 }
 
 LocalTime Now() {

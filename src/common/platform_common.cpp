@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct CommonState {
   MessageBoxHook messageBox;
   PendingEventsHook pendingEvents;
   std::string executableOverride;
+  // The program's path, asked of the host once: it is on every log line, and the program does
+  // not move while it runs.
+  std::optional<std::string> executable;
 };
 
 CommonState& State() {
@@ -84,10 +88,10 @@ void SetMessageBoxHook(MessageBoxHook hook) { State().messageBox = std::move(hoo
 void SetPendingEventsHook(PendingEventsHook hook) { State().pendingEvents = std::move(hook); }
 
 std::string ExecutablePath() {
-  if (!State().executableOverride.empty()) return State().executableOverride;
-  // Asked for every log line; the program does not move while it runs.
-  static const std::string host = Host::ExecutablePath();
-  return host;
+  auto& s = State();
+  if (!s.executableOverride.empty()) return s.executableOverride;
+  if (!s.executable) s.executable = Host::ExecutablePath();
+  return *s.executable;
 }
 
 std::string ProgramFolder() {

@@ -33,6 +33,25 @@ namespace Platform {
 
 namespace {
 
+// What the POSIX layer keeps while the program runs.
+struct PosixState {
+  // The host spelling of the last few paths on a drive (see ExactHost), and of the last one
+  // off a drive.
+  struct Answer {
+    std::string path, exact;
+  };
+  std::array<Answer, 4> kept;
+  size_t next = 0;
+  std::string offDrive;
+  bool tempChosen = false;       // the program set or removed TEMP or TMP itself
+  bool sessionTempMade = false;  // C:\Temp made for the session's TEMP and TMP
+};
+
+PosixState& State() {
+  static PosixState state;
+  return state;
+}
+
 // ---- Drive mapping -----------------------------------------------------------------------
 
 std::string WithoutTrailingSlashes(std::string folder) {
@@ -178,15 +197,10 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
 // file): the answers for the last few paths on a drive are kept (drive folders do not change
 // while the process runs). The pointer is valid until the next call.
 const std::string* ExactHost(const std::string& path) {
-  struct Answer {
-    std::string path, exact;
-  };
-  static std::array<Answer, 4> kept;
-  static size_t next = 0;
-  static std::string offDrive;
+  auto& s = State();
   const bool onDrive = path.size() >= 2 && path[1] == ':';
   if (onDrive) {
-    for (const Answer& answer : kept) {
+    for (const auto& answer : s.kept) {
       if (!answer.path.empty() && answer.path == path) return &answer.exact;
     }
   }
@@ -194,11 +208,11 @@ const std::string* ExactHost(const std::string& path) {
   if (!split) return nullptr;
   std::string exact = Paths::JoinNames(split->root, split->components, '/');
   if (!onDrive) {
-    offDrive = std::move(exact);
-    return &offDrive;
+    s.offDrive = std::move(exact);
+    return &s.offDrive;
   }
-  Answer& answer = kept[next];
-  next = (next + 1) % kept.size();
+  auto& answer = s.kept[s.next];
+  s.next = (s.next + 1) % s.kept.size();
   answer.path = path;
   answer.exact = std::move(exact);
   return &answer.exact;
@@ -371,24 +385,23 @@ std::string WindowsPath(const std::string& hostPath) {
 
 namespace {
 
-bool tempChosen = false;  // the program set or removed TEMP or TMP itself
-
 bool IsTempVariable(const std::string& name) { return name == "TEMP" || name == "TMP"; }
 
 // The session's temporary folder on drive C, made when first asked for.
 std::string SessionTemp() {
-  static const std::string folder = [] {
-    const std::string path = "C:\\Temp";
-    if (const auto host = ToHost(path)) mkdir(host->c_str(), 0777);
-    return path;
-  }();
+  const std::string folder = "C:\\Temp";
+  if (!State().sessionTempMade) {
+    State().sessionTempMade = true;
+    if (const auto host = ToHost(folder)) mkdir(host->c_str(), 0777);
+  }
   return folder;
 }
 
 }  // namespace
 
 bool IsSessionDefault(const std::string& name) {
-  return IsTempVariable(name) && !tempChosen && !std::getenv("TEMP") && !std::getenv("TMP");
+  return IsTempVariable(name) && !State().tempChosen && !std::getenv("TEMP") &&
+         !std::getenv("TMP");
 }
 
 std::string GetEnv(const std::string& name) {
@@ -401,7 +414,7 @@ std::string GetEnv(const std::string& name) {
 }
 
 void SetEnv(const std::string& name, const std::string& value) {
-  if (IsTempVariable(name)) tempChosen = true;
+  if (IsTempVariable(name)) State().tempChosen = true;
   if (value.empty()) {
     unsetenv(name.c_str());
   } else {

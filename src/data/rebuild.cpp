@@ -11,6 +11,7 @@
 #include "zav/text.h"
 #include "zav/data.h"
 #include "data/entry_line.h"
+#include "data/state.h"
 #include "data/writing.h"
 
 namespace Data {
@@ -35,9 +36,7 @@ bool Dropped(std::string_view line, const std::string& key) {
 // Copies the lines of `from` into `to` as `copy` turns them out, and then `tail`.
 bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
                const std::string& tail) {
-  // Kept from call to call: a fresh buffer of this size for every rebuild would be handed
-  // back to the system and asked for again each time.
-  static std::string out;
+  std::string& out = State().copyBuffer;
   out.clear();
   Platform::LineReader reader(from);
   std::string_view line;
