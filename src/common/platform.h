@@ -68,12 +68,9 @@ class File {
   bool ReadFailed() const { return readFailed_; }
   // Writes at the end (Append, CreateNew) or at the current position.
   bool Write(std::string_view bytes);
-  // Single bytes at a position counted from 0 (ReadWrite).
-  bool ReadByteAt(int64_t position, char& byte);
   // Up to `size` bytes from a position counted from 0, leaving sequential reading where it
   // was; the count read, 0 at the end or on failure (as Read).
   int64_t ReadBytesAt(int64_t position, char* buffer, int64_t size);
-  bool WriteByteAt(int64_t position, char byte);
   // A run of bytes from a position counted from 0 (ReadWrite); true when all were written.
   bool WriteBytesAt(int64_t position, std::string_view bytes);
   // Writes at the end of the file as it is at that moment, in one step even while other
@@ -124,9 +121,6 @@ class LineReader {
     int64_t offset;
     return Next(line, offset);
   }
-  // Appends the rest of the file, from just after the last line returned, as raw bytes (line
-  // ends as they stand). Nothing is left to read afterwards.
-  void ReadRest(std::string& out);
   // True when the last line returned ran to the end of the file without a line end.
   bool LastLineOpen() const { return lastLineOpen_; }
 

@@ -121,15 +121,6 @@ bool File::Write(std::string_view bytes) {
   return Host::Write(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
 }
 
-bool File::ReadByteAt(int64_t position, char& byte) {
-  return IsOpen() && FileOperationAllowed() && Host::ReadAt(handle_, position, &byte, 1) == 1;
-}
-
-bool File::WriteByteAt(int64_t position, char byte) {
-  return IsOpen() && FileOperationAllowed() &&
-         Host::WriteAt(handle_, position, std::string_view(&byte, 1));
-}
-
 bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
   if (!IsOpen() || !FileOperationAllowed()) return false;
   const size_t allowed = Allowed(bytes);
@@ -272,24 +263,6 @@ bool LineReader::Next(std::string_view& line, int64_t& offset) {
       lastLineOpen_ = true;
       return true;
     }
-  }
-}
-
-void LineReader::ReadRest(std::string& out) {
-  if (pendingCr_) {
-    if (pos_ < buffer_.size() || Fill()) {
-      if (buffer_[pos_] == '\n') ++pos_;
-    }
-    pendingCr_ = false;
-  }
-  out.append(buffer_, pos_);
-  bufferStart_ += static_cast<int64_t>(buffer_.size());
-  buffer_.clear();
-  pos_ = 0;
-  // Room the caller reserved is filled first, so that a rest of known size needs no copy.
-  while (!eof_) {
-    const size_t room = out.capacity() - out.size();
-    if (AppendChunk(file_, out, room > 0 ? room : kChunk) == 0) eof_ = true;
   }
 }
 
