@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "zav/data.h"
 #include "data/image.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // The system's rules for texts, shared by every module and offered to programs that must
-// match what the library does (databank keys match by SameKey, numbers read by LeadingInt32).
+// match what the library does (databank keys match by SameText, numbers read by LeadingInt32).
 // Texts hold bytes, one byte per character in the Windows-1252 code page. None of these
 // touches a file or fails.
 namespace Text {
@@ -25,7 +25,10 @@ std::string Upper(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool ContainsNoCase(std::string_view text, std::string_view part);
 
-// Equality of the trimmed, upper-cased texts: the rule by which databank keys match.
+// Equality of the trimmed, upper-cased texts: the rule by which databank keys match, and by
+// which the library compares a stored value with another ("Yes", a value written again).
+bool SameText(std::string_view a, std::string_view b);
+// The same as SameText, under its first name (kept for programs that call it).
 bool SameKey(std::string_view a, std::string_view b);
 
 // Reads a number from the start of a text, skipping blanks, tabs and line feeds wherever they

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,9 +73,9 @@ class File {
   bool ReadFailed() const { return readFailed_; }
   // Writes at the end (Append, CreateNew) or at the current position.
   bool Write(std::string_view bytes);
-  // Single bytes at a position counted from 0 (ReadWrite).
-  bool ReadByteAt(int64_t position, char& byte);
-  bool WriteByteAt(int64_t position, char byte);
+  // Up to `size` bytes from a position counted from 0, leaving sequential reading where it
+  // was; the count read, 0 at the end or on failure (as Read).
+  int64_t ReadBytesAt(int64_t position, char* buffer, int64_t size);
   // A run of bytes from a position counted from 0 (ReadWrite); true when all were written.
   bool WriteBytesAt(int64_t position, std::string_view bytes);
   // Writes at the end of the file as it is at that moment, in one step even while other
@@ -95,6 +96,8 @@ class File {
   int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit
   // How many of these bytes the write budget lets through (all without a budget).
   size_t Allowed(std::string_view bytes);
+  // A read at the sequential position, or from `position` on, within the read budget.
+  int64_t ReadSome(std::optional<int64_t> position, char* buffer, int64_t size);
 };
 
 // Puts `newFile` in the place of the file that `held` holds at `path`, and closes `held`. Other
@@ -123,9 +126,6 @@ class LineReader {
     int64_t offset;
     return Next(line, offset);
   }
-  // Appends the rest of the file, from just after the last line returned, as raw bytes (line
-  // ends as they stand). Nothing is left to read afterwards.
-  void ReadRest(std::string& out);
   // True when the last line returned ran to the end of the file without a line end.
   bool LastLineOpen() const { return lastLineOpen_; }
 
@@ -171,60 +171,5 @@ double Random();  // uniform in [0, 1)
 
 // Gives the processor away for a moment inside a polling wait.
 void Yield(int milliseconds);
-
-// ---- For tests ------------------------------------------------------------------------------
-
-namespace Testing {
-// Replaces the clock: from now on Now() and Timer() read this fake, which moves forward by
-// `stepSeconds` at every read of Timer() (so polling waits end at once).
-void UseFakeClock(const LocalTime& start, double fractionOfSecond = 0, double stepSeconds = 0);
-void AdvanceFakeClock(double seconds);
-void UseRealClock();
-// Pretends the running program is this executable (Windows form), e.g. C:\Prog\wrenview.exe.
-void SetExecutablePath(const std::string& path);
-// Makes one kind of file operation fail, as it does on a file that another program holds open
-// without sharing, on every path that ends with `pathEnd` (without regard to case): opening
-// the file in any mode, deleting it, or renaming it to another name. `Write` lets writes to a
-// file opened from then on go through for `bytes` bytes and fail after that (a full disk).
-// Until ClearFileFaults.
-enum class FileFault { Open, Delete, RenameFrom, Write, Read };
-void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes = 0);
-// The same for open, delete and rename-from, but only the next `times` attempts fail: a file
-// that another program holds for a moment.
-void InjectPassingFault(FileFault fault, const std::string& pathEnd, int times);
-void ClearFileFaults();
-// Runs `action` once, just before the next opening of a path that ends with `pathEnd`: what
-// another program does at that moment (appending an entry, say).
-void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action);
-// Runs `action` once, when the next rename or delete of a path that ends with `pathEnd` has
-// passed the layer's checks and is about to take place.
-void BeforeNextMove(const std::string& pathEnd, std::function<void()> action);
-// Stops the process's file work at its `n`th file operation from now (counting from 1 every
-// open, read, write, rename and delete that goes through this layer), before that operation
-// takes place: `Exit` ends the process there at once, as a kill would (exit code
-// kStoppedExitCode); `FailAll` makes that
-// operation and every later one fail until ClearFileFaults, as if the program had died but
-// its code went on. n <= 0 stops nothing.
-enum class StopKind { Exit, FailAll };
-constexpr int kStoppedExitCode = 99;
-void StopAtFileOperation(int64_t n, StopKind kind);
-// The same, taken from the environment variable ZAV_STOP_AT_FILE_OPERATION ("<n>" to exit,
-// "<n>,fail" to fail): for programs that a test starts. Nothing when the variable is not set.
-void StopAtFileOperationFromEnvironment();
-// File operations counted since the last StopAtFileOperation (or the start): a test runs an
-// operation once to learn how many steps it takes, then stops it at every one of them.
-int64_t FileOperationCount();
-// True once a stop of kind FailAll has been reached.
-bool FileOperationsStopped();
-// A program that a test starts and then waits for or kills (kill -9 on POSIX, TerminateProcess
-// on Windows); the command line reads as for StartProgram. Start returns 0 on failure. Wait
-// returns the program's exit code, -1 when it was killed or cannot be waited for.
-intptr_t StartWaitableProgram(const std::string& commandLine);
-int WaitForProgram(intptr_t program);
-void KillProgram(intptr_t program);
-// Gives a file the hidden (or the system) attribute; false where the host has no such
-// attribute (POSIX) or the file cannot take it.
-bool MarkHidden(const std::string& path, bool asSystemFile = false);
-}  // namespace Testing
 
 }  // namespace Platform

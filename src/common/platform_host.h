@@ -1,27 +1,19 @@
 #pragma once
 
-// What each host file (platform_posix.cpp, platform_windows.cpp) provides to the
-// host-independent part of the layer (platform_common.cpp). Not for use above the layer.
+// The one interface each host file (platform_posix.cpp, platform_windows.cpp) implements: the
+// host's own mechanics and nothing else. The public functions of the layer, the channels, the
+// clock's fake and every test fault live above it, once for both hosts. Not for use above the
+// layer.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/platform.h"
-
-namespace Platform {
-// True while a test has made this operation fail on this path (Testing::InjectFileFault).
-bool InjectedFault(Testing::FileFault fault, const std::string& path);
-// Counts one file operation; false when a test has stopped file operations here
-// (Testing::StopAtFileOperation), which may also end the process instead of returning.
-bool FileOperationAllowed();
-// What a test has asked to happen just before this rename or delete (Testing::BeforeNextMove).
-void RunBeforeMove(const std::string& path);
-// Tells the user, once, of each drive whose folder cannot serve (through ShowMessage).
-void ReportDriveProblems(const std::vector<Drive>& drives);
-}  // namespace Platform
+#include "common/platform_testing.h"
 
 namespace Platform::Host {
 
@@ -29,21 +21,61 @@ namespace Platform::Host {
 // replacing (removals of interface-file entries, rebuilds) before it fails.
 inline constexpr std::chrono::seconds kWriterPatience{5};
 
+// ---- Clock and program -----------------------------------------------------------------------
 LocalTime Now();
 std::string GeneralDateTime(int64_t secondsSinceEpoch);
 double SecondsSinceMidnight();
 std::string ExecutablePath();
+void Sleep(int milliseconds);
 
-// Raw handles behind Platform::File.
+// ---- Drives ----------------------------------------------------------------------------------
+// The drives the environment names, each with its folder checked (read once, by Paths::Drives).
+std::vector<Drive> ReadDrives();
+// Makes `hostFolder` stand for drive `letter` (the drives are not read yet).
+std::string UseDriveFolder(char letter, const std::string& hostFolder);
+
+// ---- Names -----------------------------------------------------------------------------------
+FileInfo Stat(const std::string& path);
+bool PathTaken(const std::string& path);
+bool ExactFileExists(const std::string& path);
+std::string StoredName(const std::string& path);
+std::string HostPath(const std::string& path);
+std::string WindowsPath(const std::string& hostPath);
+bool MakeFolder(const std::string& folder);
+std::vector<std::string> FilesIn(const std::string& folder);
+std::string FolderProblem(const std::string& folder);
+std::string AccessProblem(const std::string& path, Access access);
+
+// ---- Moves -----------------------------------------------------------------------------------
+// Each runs `aboutToMove` once the host's own checks have passed and the move itself is next.
+using AboutToMove = std::function<void()>;
+// Never replaces a file at `to`.
+bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove);
+// Puts `from` in the place of `to` in one step.
+bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove);
+bool Delete(const std::string& path, const AboutToMove& aboutToMove);
+
+// ---- Raw handles behind Platform::File ---------------------------------------------------------
 intptr_t Open(const std::string& path, File::Mode mode);  // -1 on failure
 void Close(intptr_t handle);
 int64_t Read(intptr_t handle, char* buffer, int64_t size);  // -1 on failure
 bool Write(intptr_t handle, std::string_view bytes);
-bool ReadAt(intptr_t handle, int64_t position, char& byte);
+// Up to `size` bytes from a position counted from 0, leaving the sequential position as it
+// was; the count read, 0 at the end, -1 on failure.
+int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size);
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
 bool WriteAtEnd(intptr_t handle, std::string_view bytes);
-void Sleep(int milliseconds);
 // Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
+
+// ---- Environment and programs ------------------------------------------------------------------
+std::string GetEnv(const std::string& name);
+void SetEnv(const std::string& name, const std::string& value);
+bool IsSessionDefault(const std::string& name);
+bool StartProgram(const std::string& commandLine, int32_t windowStyle);
+intptr_t StartWaitableProgram(const std::string& commandLine);
+int WaitForProgram(intptr_t program);
+void KillProgram(intptr_t program);
+bool MarkHidden(const std::string& path, bool asSystemFile);
 
 }  // namespace Platform::Host

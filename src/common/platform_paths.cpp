@@ -1,12 +1,52 @@
-// Path and command-line texts shared by both host files of the platform layer.
+// Paths, drives and command-line texts shared by both host files of the platform layer.
 
 #include "common/platform_paths.h"
 
+#include "common/platform_host.h"
 #include "zav/text.h"
 
 namespace Platform::Paths {
 
 namespace {
+
+// Tells the user, once, of each drive whose folder cannot serve.
+void ReportDriveProblems(const std::vector<Drive>& drives) {
+  for (const auto& drive : drives) {
+    if (drive.problem.empty()) continue;
+    const std::string origin =
+        drive.variable.empty() ? "the default folder" : "named by " + drive.variable;
+    ShowMessage("ZAV drives", std::string(1, drive.letter) + ":\\ (" +
+                                  (drive.folder.empty() ? "no folder" : drive.folder) + ", " +
+                                  origin + "): " + drive.problem);
+  }
+}
+
+struct DriveSetUp {
+  DriveTable table;
+  std::vector<Drive> drives;
+  bool built = false;
+};
+
+DriveSetUp& SetUp() {
+  static DriveSetUp setUp;
+  return setUp;
+}
+
+// Read at first use, not during static initialisation, so that a process can set the
+// variables before its first file operation. Problems are told once the table stands, so that
+// a message box that looks at files finds the drives.
+DriveSetUp& BuiltSetUp() {
+  DriveSetUp& setUp = SetUp();
+  if (!setUp.built) {
+    setUp.built = true;
+    setUp.drives = Host::ReadDrives();
+    for (const auto& drive : setUp.drives) {
+      if (!drive.folder.empty()) setUp.table[drive.letter] = drive.folder;
+    }
+    ReportDriveProblems(setUp.drives);
+  }
+  return setUp;
+}
 
 // Windows drops trailing blanks and dots from each name of a path.
 std::string WindowsName(std::string name) {
@@ -65,6 +105,8 @@ std::optional<std::string> ProgramFile(const std::string& program,
 }
 
 }  // namespace
+
+const DriveTable& Drives() { return BuiltSetUp().table; }
 
 WindowsPath Parse(const std::string& path) {
   WindowsPath parsed;
@@ -126,3 +168,14 @@ std::optional<ProgramCall> ReadCommandLine(const std::string& commandLine,
 }
 
 }  // namespace Platform::Paths
+
+namespace Platform {
+
+std::vector<Drive> MappedDrives() { return Paths::BuiltSetUp().drives; }
+
+std::string UseDriveFolder(char letter, const std::string& hostFolder) {
+  if (Paths::SetUp().built) return "the drives are already in use";
+  return Host::UseDriveFolder(letter, hostFolder);
+}
+
+}  // namespace Platform

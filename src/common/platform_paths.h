@@ -1,8 +1,8 @@
 #pragma once
 
-// The text side of path and command-line handling that both host files share: taking a
-// Windows path apart, finding the drive whose folder holds a host path, and reading the
-// program part of a command line. Nothing here touches the OS. Not for use above the layer.
+// Path and command-line handling that both host files share: the drive table (read once
+// through the host), taking a Windows path apart, finding the drive whose folder holds a host
+// path, and reading the program part of a command line. Not for use above the layer.
 
 #include <functional>
 #include <map>
@@ -31,6 +31,10 @@ inline bool HasNul(std::string_view path) { return path.find('\0') != std::strin
 // Drive letters (upper case) and the host folders that stand for them, without a trailing
 // separator.
 using DriveTable = std::map<char, std::string>;
+
+// The drives the host reads from its environment, read at the first file operation and kept
+// (drive folders do not change while the program runs).
+const DriveTable& Drives();
 
 // The drive whose folder holds a host path (the longest folder wins) and how many characters
 // of the path that folder takes; letter 0 when no folder holds it. Drives whose folder is

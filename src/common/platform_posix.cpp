@@ -34,6 +34,25 @@ namespace Platform {
 
 namespace {
 
+// What the POSIX layer keeps while the program runs.
+struct PosixState {
+  // The host spelling of the last few paths on a drive (see ExactHost), and of the last one
+  // off a drive.
+  struct Answer {
+    std::string path, exact;
+  };
+  std::array<Answer, 4> kept;
+  size_t next = 0;
+  std::string offDrive;
+  bool tempChosen = false;       // the program set or removed TEMP or TMP itself
+  bool sessionTempMade = false;  // C:\Temp made for the session's TEMP and TMP
+};
+
+PosixState& State() {
+  static PosixState state;
+  return state;
+}
+
 // ---- Drive mapping -----------------------------------------------------------------------
 
 std::string WithoutTrailingSlashes(std::string folder) {
@@ -70,27 +89,11 @@ std::string HostFolderProblem(const std::string& folder) {
   return {};
 }
 
-struct DriveSetUp {
-  Paths::DriveTable table;
-  std::vector<Drive> drives;
-  bool built = false;
-};
-
-DriveSetUp& SetUp() {
-  static DriveSetUp setUp;
-  return setUp;
-}
-
-void AddDrive(DriveSetUp& setUp, char letter, const std::string& folder,
-              const std::string& variable, std::string problem) {
-  if (!folder.empty()) setUp.table[letter] = folder;
-  setUp.drives.push_back({letter, folder, variable, std::move(problem)});
-}
-
 // The drive variables, each checked: a variable that is set names the drive's folder or, when
 // that folder cannot serve, leaves the drive without one (nothing exists there and nothing can
 // be written), so that no program quietly works in another folder.
-void BuildDrives(DriveSetUp& setUp) {
+std::vector<Drive> BuildDrives() {
+  std::vector<Drive> drives;
   const std::string prefix = "ZAV_DRIVE_";
   for (char** e = environ; e && *e; ++e) {
     const std::string entry = *e;
@@ -103,14 +106,14 @@ void BuildDrives(DriveSetUp& setUp) {
     const std::string value = entry.substr(prefix.size() + 2);
     if (letter < 'A' || letter > 'Z' || value.empty()) continue;
     if (value[0] != '/') {
-      AddDrive(setUp, letter, "", variable, "\"" + value + "\" is not an absolute path");
+      drives.push_back({letter, "", variable, "\"" + value + "\" is not an absolute path"});
       continue;
     }
     const std::string folder = WithoutTrailingSlashes(value);
-    AddDrive(setUp, letter, folder, variable, HostFolderProblem(folder));
+    drives.push_back({letter, folder, variable, HostFolderProblem(folder)});
   }
   const auto named = [&](char letter) {
-    for (const auto& drive : setUp.drives) {
+    for (const auto& drive : drives) {
       if (drive.letter == letter) return true;
     }
     return false;
@@ -118,26 +121,14 @@ void BuildDrives(DriveSetUp& setUp) {
   if (!named('C')) {
     const std::string folder = DefaultDriveC();
     MakeFolders(folder);
-    AddDrive(setUp, 'C', folder, "", HostFolderProblem(folder));
+    drives.push_back({'C', folder, "", HostFolderProblem(folder)});
   }
-  if (!named('Z')) AddDrive(setUp, 'Z', "/", "", "");
-}
-
-// Read at first use, not during static initialisation, so that a process can set the
-// variables before its first file operation. Problems are told once the table stands, so that
-// a message box that looks at files finds the drives.
-const Paths::DriveTable& Drives() {
-  DriveSetUp& setUp = SetUp();
-  if (!setUp.built) {
-    setUp.built = true;
-    BuildDrives(setUp);
-    ReportDriveProblems(setUp.drives);
-  }
-  return setUp.table;
+  if (!named('Z')) drives.push_back({'Z', "/", "", ""});
+  return drives;
 }
 
 std::optional<std::string> DriveFolder(char letter) {
-  const auto& drives = Drives();
+  const auto& drives = Paths::Drives();
   const auto it = drives.find(Text::UpperChar(letter));
   if (it == drives.end()) return std::nullopt;
   return it->second;
@@ -146,7 +137,7 @@ std::optional<std::string> DriveFolder(char letter) {
 // A host path in Windows form: under a drive's folder it takes that letter, anything else
 // becomes Z: and the path.
 std::string WindowsForm(const std::string& hostPath) {
-  const auto drive = Paths::DriveHolding(Drives(), hostPath, '/', false);
+  const auto drive = Paths::DriveHolding(Paths::Drives(), hostPath, '/', false);
   std::string rest = hostPath.substr(drive.length);
   for (char& c : rest) {
     if (c == '/') c = '\\';
@@ -207,15 +198,10 @@ std::optional<std::string> FindNoCase(const std::string& folder, const std::stri
 // file): the answers for the last few paths on a drive are kept (drive folders do not change
 // while the process runs). The pointer is valid until the next call.
 const std::string* ExactHost(const std::string& path) {
-  struct Answer {
-    std::string path, exact;
-  };
-  static std::array<Answer, 4> kept;
-  static size_t next = 0;
-  static std::string offDrive;
+  auto& s = State();
   const bool onDrive = path.size() >= 2 && path[1] == ':';
   if (onDrive) {
-    for (const Answer& answer : kept) {
+    for (const auto& answer : s.kept) {
       if (!answer.path.empty() && answer.path == path) return &answer.exact;
     }
   }
@@ -223,11 +209,11 @@ const std::string* ExactHost(const std::string& path) {
   if (!split) return nullptr;
   std::string exact = Paths::JoinNames(split->root, split->components, '/');
   if (!onDrive) {
-    offDrive = std::move(exact);
-    return &offDrive;
+    s.offDrive = std::move(exact);
+    return &s.offDrive;
   }
-  Answer& answer = kept[next];
-  next = (next + 1) % kept.size();
+  auto& answer = s.kept[s.next];
+  s.next = (s.next + 1) % s.kept.size();
   answer.path = path;
   answer.exact = std::move(exact);
   return &answer.exact;
@@ -300,14 +286,15 @@ bool NamesFile(const std::string& hostPath, const struct stat& file) {
 // between. The change goes by name, so the name must still stand for the file locked: another
 // program may have moved it away and put a new file there, which a writer may hold.
 template <typename Change>
-bool UnlessWriterHolds(const std::string& path, const std::string& host, Change change) {
+bool UnlessWriterHolds(const std::string& host, const Host::AboutToMove& aboutToMove,
+                       Change change) {
   const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   // A file system without locks leaves the change unguarded, as it was.
   const bool free = fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
   struct stat locked;
   bool done = false;
   if (free) {
-    RunBeforeMove(path);
+    aboutToMove();
     if (fd < 0 || (fstat(fd, &locked) == 0 && NamesFile(host, locked))) done = change();
   }
   if (fd >= 0) close(fd);
@@ -330,7 +317,11 @@ bool RenameNoReplace(const std::string& source, const std::string& target) {
 
 }  // namespace
 
+namespace Host {
+
 // ---- Files -------------------------------------------------------------------------------
+
+std::vector<Drive> ReadDrives() { return BuildDrives(); }
 
 FileInfo Stat(const std::string& path) {
   FileInfo info;
@@ -362,39 +353,32 @@ std::string StoredName(const std::string& path) {
   return host->substr(host->rfind('/') + 1);
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
-    return false;
-  }
+bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
   if (!source || !target || !IsNormalFile(*source, st)) return false;
   // Like Windows, never replace an existing file.
-  return UnlessWriterHolds(from, *source, [&] { return RenameNoReplace(*source, *target); });
+  return UnlessWriterHolds(*source, aboutToMove,
+                           [&] { return RenameNoReplace(*source, *target); });
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
-      InjectedFault(Testing::FileFault::RenameFrom, to)) {
-    return false;
-  }
+bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
   if (!source || !target || !IsNormalFile(*source, st)) return false;
   // rename() replaces the target in one step; a writer of the old file either finished before
   // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
-  return UnlessWriterHolds(from, *source,
+  return UnlessWriterHolds(*source, aboutToMove,
                            [&] { return rename(source->c_str(), target->c_str()) == 0; });
 }
 
-bool DeleteFile(const std::string& path) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
+bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = ToHost(path);
   struct stat st;
   if (!host || !IsNormalFile(*host, st)) return false;
-  return UnlessWriterHolds(path, *host, [&] { return unlink(host->c_str()) == 0; });
+  return UnlessWriterHolds(*host, aboutToMove, [&] { return unlink(host->c_str()) == 0; });
 }
 
 std::string HostPath(const std::string& path) { return ToHost(path).value_or(std::string()); }
@@ -408,24 +392,23 @@ std::string WindowsPath(const std::string& hostPath) {
 
 namespace {
 
-bool tempChosen = false;  // the program set or removed TEMP or TMP itself
-
 bool IsTempVariable(const std::string& name) { return name == "TEMP" || name == "TMP"; }
 
 // The session's temporary folder on drive C, made when first asked for.
 std::string SessionTemp() {
-  static const std::string folder = [] {
-    const std::string path = "C:\\Temp";
-    if (const auto host = ToHost(path)) mkdir(host->c_str(), 0777);
-    return path;
-  }();
+  const std::string folder = "C:\\Temp";
+  if (!State().sessionTempMade) {
+    State().sessionTempMade = true;
+    if (const auto host = ToHost(folder)) mkdir(host->c_str(), 0777);
+  }
   return folder;
 }
 
 }  // namespace
 
 bool IsSessionDefault(const std::string& name) {
-  return IsTempVariable(name) && !tempChosen && !std::getenv("TEMP") && !std::getenv("TMP");
+  return IsTempVariable(name) && !State().tempChosen && !std::getenv("TEMP") &&
+         !std::getenv("TMP");
 }
 
 std::string GetEnv(const std::string& name) {
@@ -438,7 +421,7 @@ std::string GetEnv(const std::string& name) {
 }
 
 void SetEnv(const std::string& name, const std::string& value) {
-  if (IsTempVariable(name)) tempChosen = true;
+  if (IsTempVariable(name)) State().tempChosen = true;
   if (value.empty()) {
     unsetenv(name.c_str());
   } else {
@@ -448,13 +431,7 @@ void SetEnv(const std::string& name, const std::string& value) {
 
 // ---- Drives and what stands in the way -------------------------------------------------------
 
-std::vector<Drive> MappedDrives() {
-  Drives();
-  return SetUp().drives;
-}
-
 std::string UseDriveFolder(char letter, const std::string& hostFolder) {
-  if (SetUp().built) return "the drives are already in use";
   if (hostFolder.empty()) return "no folder given";
   const std::string folder = WithoutTrailingSlashes(
       hostFolder[0] == '/' ? hostFolder : CurrentFolder() + "/" + hostFolder);
@@ -548,8 +525,6 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   return true;
 }
 
-namespace Testing {
-
 bool MarkHidden(const std::string& /*path*/, bool /*asSystemFile*/) { return false; }
 
 intptr_t StartWaitableProgram(const std::string& commandLine) { return Spawn(commandLine); }
@@ -565,10 +540,6 @@ int WaitForProgram(intptr_t program) {
 }
 
 void KillProgram(intptr_t program) { kill(static_cast<pid_t>(program), SIGKILL); }
-
-}  // namespace Testing
-
-namespace Host {
 
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {
   const time_t t = static_cast<time_t>(secondsSinceEpoch);
@@ -790,8 +761,12 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
   return written;
 }
 
-bool ReadAt(intptr_t handle, int64_t position, char& byte) {
-  return pread(static_cast<int>(handle), &byte, 1, position) == 1;
+int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
+  ssize_t n;
+  do {
+    n = pread(static_cast<int>(handle), buffer, static_cast<size_t>(size), position);
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? -1 : n;
 }
 
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {

@@ -85,38 +85,22 @@ std::string HostFolderProblem(const std::string& folder) {
   return {};
 }
 
-struct DriveSetUp {
-  Paths::DriveTable table;
+// The remapped drives. A variable that is set but names no usable folder is told; a relative
+// one remaps nothing.
+std::vector<Drive> RemappedDrives() {
   std::vector<Drive> drives;
-  bool built = false;
-};
-
-DriveSetUp& SetUp() {
-  static DriveSetUp setUp;
-  return setUp;
-}
-
-// Read at first use, not during static initialisation, so that a process can set the
-// variables before its first file operation. A variable that is set but names no usable
-// folder is told once the table stands; a relative one remaps nothing.
-const Paths::DriveTable& Drives() {
-  DriveSetUp& setUp = SetUp();
-  if (setUp.built) return setUp.table;
-  setUp.built = true;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string variable = std::string("ZAV_DRIVE_") + letter;
     std::string folder = WithBackslashes(RawEnv(variable));
     if (folder.empty()) continue;
     if (!IsAbsolute(folder)) {
-      setUp.drives.push_back({letter, "", variable, "\"" + folder + "\" is not an absolute path"});
+      drives.push_back({letter, "", variable, "\"" + folder + "\" is not an absolute path"});
       continue;
     }
     while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    setUp.table[letter] = folder;
-    setUp.drives.push_back({letter, folder, variable, HostFolderProblem(folder)});
+    drives.push_back({letter, folder, variable, HostFolderProblem(folder)});
   }
-  ReportDriveProblems(setUp.drives);
-  return setUp.table;
+  return drives;
 }
 
 // A host path in the form the system sees: under a remapped drive's folder it takes that
@@ -124,7 +108,7 @@ const Paths::DriveTable& Drives() {
 std::string WindowsForm(const std::string& hostPath) {
   if (!IsAbsolute(hostPath)) return hostPath;
   const std::string path = WithBackslashes(hostPath);
-  const auto drive = Paths::DriveHolding(Drives(), path, '\\', true);
+  const auto drive = Paths::DriveHolding(Paths::Drives(), path, '\\', true);
   if (!drive.letter) return hostPath;
   const std::string rest = path.substr(drive.length);
   return std::string(1, drive.letter) + ":" + (rest.empty() ? "\\" : rest);
@@ -145,13 +129,14 @@ std::string CurrentFolder() {
 std::string ToHost(const std::string& path) {
   using Kind = Paths::WindowsPath::Kind;
   if (Paths::HasNul(path)) return {};  // names nothing: the API would read only up to the NUL
-  if (Drives().empty()) return path;
+  const auto& drives = Paths::Drives();
+  if (drives.empty()) return path;
   Paths::WindowsPath parsed = Paths::Parse(path);
   char letter = 0;
   if (parsed.kind == Kind::Drive) letter = parsed.drive;
   if (parsed.kind == Kind::Rooted) letter = Text::UpperChar(WindowsForm(CurrentFolder())[0]);
-  const auto drive = Drives().find(letter);
-  if (drive == Drives().end()) return path;
+  const auto drive = drives.find(letter);
+  if (drive == drives.end()) return path;
   return Paths::JoinNames(drive->second, parsed.names, '\\');
 }
 
@@ -189,7 +174,11 @@ int64_t UnixSeconds(const FILETIME& time) {
 
 }  // namespace
 
+namespace Host {
+
 // ---- Files -------------------------------------------------------------------------------
+
+std::vector<Drive> ReadDrives() { return RemappedDrives(); }
 
 FileInfo Stat(const std::string& path) {
   FileInfo info;
@@ -222,34 +211,26 @@ std::string StoredName(const std::string& path) {
   return found.cFileName;
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
-    return false;
-  }
+bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
   const auto source = NormalHostFile(from);
   if (!source) return false;
-  RunBeforeMove(from);
+  aboutToMove();
   // MoveFileA would copy across drives; a rename fails there. Never replaces a file, and the
   // check is part of the move.
   return MoveFileExA(source->c_str(), ToHost(to).c_str(), 0) != 0;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
-      InjectedFault(Testing::FileFault::RenameFrom, to)) {
-    return false;
-  }
+bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
   const auto source = NormalHostFile(from);
   if (!source) return false;
-  RunBeforeMove(from);
+  aboutToMove();
   return MoveFileExA(source->c_str(), ToHost(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-bool DeleteFile(const std::string& path) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
+bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = NormalHostFile(path);
   if (!host) return false;
-  RunBeforeMove(path);
+  aboutToMove();
   return DeleteFileA(host->c_str()) != 0;
 }
 
@@ -277,11 +258,6 @@ bool IsSessionDefault(const std::string& /*name*/) { return false; }
 
 // ---- Drives and what stands in the way -------------------------------------------------------
 
-std::vector<Drive> MappedDrives() {
-  Drives();
-  return SetUp().drives;
-}
-
 namespace {
 
 bool MakeHostFolders(const std::string& folder) {
@@ -304,7 +280,6 @@ std::string FullPath(const std::string& path) {
 }  // namespace
 
 std::string UseDriveFolder(char letter, const std::string& hostFolder) {
-  if (SetUp().built) return "the drives are already in use";
   std::string folder = FullPath(WithBackslashes(hostFolder));
   if (folder.empty()) return Reason(GetLastError());
   while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
@@ -386,8 +361,6 @@ bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   return true;
 }
 
-namespace Testing {
-
 bool MarkHidden(const std::string& path, bool asSystemFile) {
   const DWORD attribute = asSystemFile ? FILE_ATTRIBUTE_SYSTEM : FILE_ATTRIBUTE_HIDDEN;
   return SetFileAttributesA(ToHost(path).c_str(), attribute) != 0;
@@ -414,10 +387,6 @@ int WaitForProgram(intptr_t program) {
 void KillProgram(intptr_t program) {
   TerminateProcess(reinterpret_cast<HANDLE>(program), kKilled);
 }
-
-}  // namespace Testing
-
-namespace Host {
 
 // ---- Clock -------------------------------------------------------------------------------
 
@@ -733,12 +702,14 @@ bool Write(intptr_t handle, std::string_view bytes) {
   return WriteAll(AsHandle(handle), bytes, std::nullopt);
 }
 
-bool ReadAt(intptr_t handle, int64_t position, char& byte) {
-  if (position < 0) return false;
+int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
+  if (position < 0) return -1;
   KeepPosition keep(AsHandle(handle));
   OVERLAPPED at = At(position);
+  const DWORD wanted = static_cast<DWORD>(std::clamp<int64_t>(size, 0, 1 << 30));
   DWORD got = 0;
-  return ReadFile(AsHandle(handle), &byte, 1, &got, &at) && got == 1;
+  if (ReadFile(AsHandle(handle), buffer, wanted, &got, &at)) return got;
+  return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {

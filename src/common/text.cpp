@@ -67,9 +67,11 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
   return false;
 }
 
-bool SameKey(std::string_view a, std::string_view b) {
+bool SameText(std::string_view a, std::string_view b) {
   return EqualNoCase(TrimView(a), TrimView(b));
 }
+
+bool SameKey(std::string_view a, std::string_view b) { return SameText(a, b); }
 
 namespace {
 

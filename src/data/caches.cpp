@@ -27,6 +27,7 @@ void ClearCaches() {
   s.lineCache.Clear();
   s.serialCache.Clear();
   s.countCache.Clear();
+  s.stamps = {};
   ForgetImages();
 }
 

@@ -6,44 +6,14 @@
 #include <vector>
 
 #include "zav/text.h"
+#include "data/entry_line.h"
+#include "data/state.h"
 
 namespace Data {
 
 namespace {
 
-// An entry line as the index holds it: the trimmed key part and the trimmed value, as places
-// in the image's bytes.
-struct Entry {
-  uint32_t keyAt, keyLength, valueAt, valueLength, hash;
-};
-
-struct Image {
-  std::string path;  // empty: the slot holds no databank
-  int64_t modified = 0;
-  int64_t length = -1;
-  bool valid = false;  // the bytes are the whole file as it was at (modified, length)
-  bool indexed = false;
-  uint64_t lastUse = 0;
-  Bytes bytes;
-  std::vector<Entry> entries;
-  std::vector<uint32_t> table;  // open addressing: entry number + 1, 0 for a free place
-
-  size_t Footprint() const {
-    return bytes.Capacity() + entries.capacity() * sizeof(Entry) +
-           table.capacity() * sizeof(uint32_t);
-  }
-  void Drop() { *this = Image{}; }
-};
-
-struct Images {
-  std::array<Image, kMaxImages> slots;
-  uint64_t uses = 0;
-};
-
-Images& All() {
-  static Images images;
-  return images;
-}
+Images& All() { return State().images; }
 
 // FNV-1a over the upper-cased bytes: keys match without regard to case.
 uint32_t HashNoCase(std::string_view key) {
@@ -55,17 +25,17 @@ uint32_t HashNoCase(std::string_view key) {
   return hash;
 }
 
-std::string_view KeyOf(const Image& image, const Entry& e) {
+std::string_view KeyOf(const Image& image, const ImageEntry& e) {
   return image.bytes.View().substr(e.keyAt, e.keyLength);
 }
 
 // The entry of the key's first line, or nullptr.
-const Entry* Find(const Image& image, std::string_view key, uint32_t hash) {
+const ImageEntry* Find(const Image& image, std::string_view key, uint32_t hash) {
   const size_t mask = image.table.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     const uint32_t slot = image.table[at];
     if (slot == 0) return nullptr;
-    const Entry& e = image.entries[slot - 1];
+    const ImageEntry& e = image.entries[slot - 1];
     if (e.hash == hash && e.keyLength == key.size() && Text::EqualNoCase(KeyOf(image, e), key)) {
       return &e;
     }
@@ -81,10 +51,10 @@ void Index(Image& image) {
   std::string_view line;
   int64_t offset = 0;
   while (lines.Next(line, offset)) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = Text::TrimView(line.substr(0, equals));
-    const std::string_view value = Text::TrimView(line.substr(equals + 1));
+    const auto entry = SplitEntryLine(line);
+    if (!entry) continue;
+    const std::string_view key = entry->key;
+    const std::string_view value = entry->value;
     image.entries.push_back({static_cast<uint32_t>(key.data() - text.data()),
                              static_cast<uint32_t>(key.size()),
                              static_cast<uint32_t>(value.data() - text.data()),
@@ -98,7 +68,7 @@ void Index(Image& image) {
   while (places < image.entries.size() * 2) places *= 2;
   image.table.assign(places, 0);
   for (size_t i = 0; i < image.entries.size(); ++i) {
-    const Entry& e = image.entries[i];
+    const ImageEntry& e = image.entries[i];
     const size_t mask = places - 1;
     for (size_t at = e.hash & mask;; at = (at + 1) & mask) {
       const uint32_t slot = image.table[at];
@@ -106,7 +76,7 @@ void Index(Image& image) {
         image.table[at] = static_cast<uint32_t>(i + 1);
         break;
       }
-      const Entry& other = image.entries[slot - 1];
+      const ImageEntry& other = image.entries[slot - 1];
       // The first line of a key wins.
       if (other.hash == e.hash && other.keyLength == e.keyLength &&
           Text::EqualNoCase(KeyOf(image, other), KeyOf(image, e))) {
@@ -167,7 +137,7 @@ ImageAnswer AskImage(std::string_view path, const Platform::FileInfo& info, std:
     if (!image->indexed) return answer;  // too big to keep
   }
   const std::string_view wanted = Text::TrimView(key);
-  const Entry* e = Find(*image, wanted, HashNoCase(wanted));
+  const ImageEntry* e = Find(*image, wanted, HashNoCase(wanted));
   if (!e) {
     answer.kind = ImageAnswer::kNotFound;
   } else if (e->valueLength == 0) {

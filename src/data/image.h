@@ -9,9 +9,12 @@
 // together holding at most kImageBudget bytes; the least recently used is dropped first.
 // Every write by this process drops the image of the databank it wrote.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform.h"
 #include "data/scan.h"
@@ -21,6 +24,36 @@ namespace Data {
 constexpr size_t kMaxImages = 8;
 constexpr size_t kMaxImageFile = 1024 * 1024;
 constexpr size_t kImageBudget = 4 * 1024 * 1024;
+
+// What the module's state keeps of the images.
+// An entry line as the index holds it: the trimmed key part and the trimmed value, as places
+// in the image's bytes.
+struct ImageEntry {
+  uint32_t keyAt, keyLength, valueAt, valueLength, hash;
+};
+
+struct Image {
+  std::string path;  // empty: the slot holds no databank
+  int64_t modified = 0;
+  int64_t length = -1;
+  bool valid = false;  // the bytes are the whole file as it was at (modified, length)
+  bool indexed = false;
+  uint64_t lastUse = 0;
+  Bytes bytes;
+  std::vector<ImageEntry> entries;
+  std::vector<uint32_t> table;  // open addressing: entry number + 1, 0 for a free place
+
+  size_t Footprint() const {
+    return bytes.Capacity() + entries.capacity() * sizeof(ImageEntry) +
+           table.capacity() * sizeof(uint32_t);
+  }
+  void Drop() { *this = Image{}; }
+};
+
+struct Images {
+  std::array<Image, kMaxImages> slots;
+  uint64_t uses = 0;
+};
 
 struct ImageAnswer {
   enum Kind {

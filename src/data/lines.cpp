@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/entry_line.h"
 #include "data/scan.h"
 #include "data/state.h"
 #include "zav/log.h"
@@ -58,9 +59,10 @@ Pass ReadLines(const std::string& path, int32_t wanted) {
   while (lines.Next(line, offset)) {
     ++pass.lines;
     pass.lastEmpty = line.empty();
-    if (pass.lines == wanted && line.find('=') != std::string_view::npos) {
+    const auto entry = pass.lines == wanted ? SplitEntryLine(line) : std::nullopt;
+    if (entry) {
       pass.found = true;
-      pass.entry = {KeyOfLine(line), ValueOfLine(line)};
+      pass.entry = {std::string(entry->key), std::string(entry->value)};
       break;
     }
   }

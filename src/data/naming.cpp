@@ -5,20 +5,14 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/root.h"
 #include "data/state.h"
 #include "zav/log.h"
 
 namespace Data {
 
-namespace {
-
-const std::string kRootDatabank = "C:\\FileLoc";
-const std::string kTemporaryPathKey = "Temporary path";
-
-}  // namespace
-
 std::string FindTemporaryFolder(bool& fromRoot) {
-  std::string folder = Query(kRootDatabank, kTemporaryPathKey);
+  std::string folder = Query(ZAV::kRootDatabank, ZAV::kTemporaryPathKey);
   fromRoot = !folder.empty();
   if (folder.empty()) folder = Platform::GetEnv("ZAV");
   if (folder.empty()) folder = Platform::GetEnv("TEMP");
@@ -33,7 +27,7 @@ void InitDatabankAccess() {
   bool fromRoot = false;
   s.tempFolder = FindTemporaryFolder(fromRoot);
   // Written back so that the next start, and every other application, finds it there.
-  if (!fromRoot) SetValue(kRootDatabank, kTemporaryPathKey, s.tempFolder);
+  if (!fromRoot) SetValue(ZAV::kRootDatabank, ZAV::kTemporaryPathKey, s.tempFolder);
   s.runPath = Platform::ProgramFolder();
   if (s.logging) {
     Log::LogDatabankIO("Innitialized databank access with tempdir [" + s.tempFolder +

@@ -4,6 +4,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/entry_line.h"
 #include "data/image.h"
 #include "data/scan.h"
 #include "data/state.h"
@@ -118,15 +119,13 @@ std::string Query(const std::string& name, const std::string& key) {
 }
 
 std::string KeyOfLine(std::string_view line) {
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return {};
-  return Text::Trim(line.substr(0, equals));
+  const auto entry = SplitEntryLine(line);
+  return entry ? std::string(entry->key) : std::string();
 }
 
 std::string ValueOfLine(std::string_view line) {
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return Text::Trim(line);
-  return Text::Trim(line.substr(equals + 1));
+  const auto entry = SplitEntryLine(line);
+  return std::string(entry ? entry->value : Text::TrimView(line));
 }
 
 }  // namespace Data

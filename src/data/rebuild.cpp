@@ -7,9 +7,12 @@
 // come during the copy wait for the new file, so no append or in-place write is lost.
 
 #include "common/platform.h"
+#include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/entry_line.h"
 #include "data/scan.h"
+#include "data/state.h"
 #include "data/writing.h"
 
 namespace Data {
@@ -26,21 +29,16 @@ const char* const kFreshEnd = ".MEB.TMP";
 // Lines the rebuild drops: blank lines, lines with an empty key or an empty value, and every
 // entry line of the key being written.
 bool Dropped(std::string_view line, const std::string& key) {
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return Text::TrimView(line).empty();
-  // Only the value after the first "=" counts: a value may itself end in "=" (base64).
-  const auto lineKey = line.substr(0, equals);
-  return Text::TrimView(lineKey).empty() || Text::TrimView(line.substr(equals + 1)).empty() ||
-         Text::SameKey(lineKey, key);
+  const auto entry = SplitEntryLine(line);
+  if (!entry) return Text::TrimView(line).empty();
+  return entry->key.empty() || entry->value.empty() || Text::SameText(entry->key, key);
 }
 
 // Copies the lines of `from` into `to` as `copy` turns them out, and then `tail`. `length`:
 // the size `from` had a moment ago (-1: unknown).
 bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
                const std::string& tail, int64_t length) {
-  // Kept from call to call: a fresh buffer of this size for every rebuild would be handed
-  // back to the system and asked for again each time.
-  static std::string out;
+  std::string& out = State().copyBuffer;
   out.clear();
   ScratchBytes bytes;
   if (!ReadWhole(from, *bytes, length)) return false;
@@ -60,15 +58,13 @@ bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
 
 // The databank held against writers for the copy (see Platform::File::Mode::ReadHeld). A
 // program that is appending or inscribing holds it for a moment: the hold is tried again for
-// about a second while the databank is there. A timer that goes back (midnight) ends the
-// tries at once.
+// about a second while the databank is there.
 Platform::File HoldDatabank(const std::string& path) {
-  const float start = Platform::Timer();
+  const Platform::Stopwatch stopwatch;
   for (int tries = 1;; ++tries) {
     Platform::File held(path, Platform::File::Mode::ReadHeld);
     if (held.IsOpen()) return held;
-    const float elapsed = Platform::Timer() - start;
-    if (tries >= kHoldTries || elapsed < 0 || elapsed >= kHoldSeconds) return held;
+    if (tries >= kHoldTries || stopwatch.Elapsed() >= kHoldSeconds) return held;
     if (!Platform::Stat(path).exists) return held;
     Platform::Yield(1);
   }

@@ -11,6 +11,7 @@
 #endif
 
 #include "zav/text.h"
+#include "data/state.h"
 
 namespace Data {
 
@@ -21,12 +22,6 @@ constexpr size_t kMinRead = 64 * 1024;
 // its read.
 constexpr size_t kKeptScratch = 4 * 1024 * 1024;
 
-Bytes& SharedScratch() {
-  static Bytes bytes;
-  return bytes;
-}
-
-bool scratchLent = false;
 
 }  // namespace
 
@@ -67,14 +62,14 @@ bool ReadWhole(Platform::File& file, Bytes& into, int64_t expected) {
   }
 }
 
-ScratchBytes::ScratchBytes() : bytes_(scratchLent ? &own_ : &SharedScratch()) {
-  if (bytes_ != &own_) scratchLent = true;
+ScratchBytes::ScratchBytes() : bytes_(State().scratchLent ? &own_ : &State().scratch) {
+  if (bytes_ != &own_) State().scratchLent = true;
 }
 
 ScratchBytes::~ScratchBytes() {
   if (bytes_ == &own_) return;
   bytes_->Trim(kKeptScratch);
-  scratchLent = false;
+  State().scratchLent = false;
 }
 
 // ---- Lines -----------------------------------------------------------------------------------
@@ -258,7 +253,7 @@ bool FindFirstEntry(std::string_view text, std::string_view key, std::string_vie
   // cache and ends where the key is found. Windows overlap by the key's length less one, so
   // that a place across two windows is found in the first.
   constexpr size_t kWindow = 16 * 1024;
-  static std::vector<char> window;
+  std::vector<char>& window = State().upperWindow;
   window.resize(kWindow + wanted.size());
   for (size_t start = 0; start + wanted.size() <= text.size(); start += kWindow) {
     const size_t length = std::min(text.size() - start, kWindow + wanted.size() - 1);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "zav/text.h"
+#include "data/entry_line.h"
 #include "data/serial_lists.h"
 
 namespace Data {
@@ -42,10 +43,10 @@ bool DatabankExists(const std::string& path) {
 std::map<int32_t, std::string> ReadSerialValues(const std::string& path, std::string_view prefix) {
   std::map<int32_t, std::string> values;
   ForEachLine(path, [&](std::string_view line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return;
-    const int32_t number = SerialNumberOfKey(line.substr(0, equals), prefix);
-    if (number > 0) values.emplace(number, Text::Trim(line.substr(equals + 1)));
+    const auto entry = SplitEntryLine(line);
+    if (!entry) return;
+    const int32_t number = SerialNumberOfKey(entry->key, prefix);
+    if (number > 0) values.emplace(number, entry->value);
   });
   return values;
 }

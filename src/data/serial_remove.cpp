@@ -3,6 +3,7 @@
 
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/entry_line.h"
 #include "data/image.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
@@ -34,9 +35,8 @@ int32_t HolderOf(const std::string& path, const std::string& prefix, const std::
 // Lines that RemoveAllSerials keeps: those without "=", and entries whose trimmed key does not
 // hold the prefix.
 bool KeepsOutOfList(std::string_view line, std::string_view prefix) {
-  const size_t equals = line.find('=');
-  return equals == std::string_view::npos ||
-         !HoldsText(Text::TrimView(line.substr(0, equals)), prefix);
+  const auto entry = SplitEntryLine(line);
+  return !entry || !HoldsText(entry->key, prefix);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/entry_line.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
 #include "zav/log.h"
@@ -20,10 +21,8 @@ std::string LastMatchingKey(const std::string& path, Matches&& matches, int& cha
   channel = 0;
   if (!DatabankExists(path)) return result;
   channel = ForEachLine(path, [&](std::string_view line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return;
-    const std::string_view key = Text::TrimView(line.substr(0, equals));
-    if (matches(key, line.substr(equals + 1))) result = key;
+    const auto entry = SplitEntryLine(line);
+    if (entry && matches(entry->key, entry->valuePart)) result = entry->key;
   });
   return result;
 }

@@ -50,7 +50,7 @@ void Inscribe(Outcome& out, Platform::File& bank, const KeyLine& line, const std
 void Overwrite(Outcome& out, const std::string& name, const std::string& path,
                const std::string& key, const std::string& value, Platform::File& bank,
                const KeyLine& line) {
-  if (Text::SameKey(line.storedValue, value)) {
+  if (Text::SameText(line.storedValue, value)) {
     out.methods = " Value already recorded. Aborting write.";
     return;
   }

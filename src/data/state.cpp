@@ -12,21 +12,12 @@ DataState& State() {
 }
 
 const std::string& StampOf(const Platform::FileInfo& info) {
-  // Every cache lookup takes a stamp, and a program goes back and forth between a few files
-  // (the spy's tick: the STATUS databank, then the root databank): the stamps of the last few
-  // file states are kept.
-  struct Kept {
-    int64_t modified = -1;
-    int64_t length = -1;
-    std::string stamp;
-  };
-  static std::array<Kept, 4> kept;
-  static size_t next = 0;
-  for (const Kept& k : kept) {
+  auto& s = State();
+  for (const StampSlot& k : s.stamps) {
     if (k.modified == info.modified && k.length == info.length) return k.stamp;
   }
-  Kept& k = kept[next];
-  next = (next + 1) % kept.size();
+  StampSlot& k = s.stamps[s.nextStamp];
+  s.nextStamp = (s.nextStamp + 1) % s.stamps.size();
   k.modified = info.modified;
   k.length = info.length;
   k.stamp = Text::Trim(Platform::GeneralDateTime(info.modified) + " " + Text::Number(info.length));
@@ -73,7 +64,7 @@ void ForgetValue(std::string_view path, std::string_view key) {
   for (auto* cache : {&State().readCache, &State().writeCache}) {
     for (auto& slot : cache->slots) {
       if (Text::EqualNoCase(Text::TrimView(slot.path), wantedPath) &&
-          Text::SameKey(slot.key, key)) {
+          Text::SameText(slot.key, key)) {
         slot = ValueSlot{};
       }
     }

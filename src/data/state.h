@@ -3,12 +3,16 @@
 // Module state of the databank store, alive for the whole run. Only the store's own files
 // include this header.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/platform.h"
 #include "zav/text_pair.h"
 #include "data/cache.h"
+#include "data/image.h"
+#include "data/scan.h"
 
 namespace Data {
 
@@ -37,6 +41,13 @@ struct CountSlot {
   int32_t count = 0;
 };
 
+// The stamp text of one file state (StampOf).
+struct StampSlot {
+  int64_t modified = -1;
+  int64_t length = -1;
+  std::string stamp;
+};
+
 struct DataState {
   bool logging = false;
 
@@ -51,6 +62,19 @@ struct DataState {
   Ring<LineSlot> lineCache;
   Ring<SerialSlot> serialCache;
   Ring<CountSlot> countCache;
+  // The stamps of the last few file states: every cache lookup takes a stamp, and a program
+  // goes back and forth between a few files (the spy's tick: the STATUS databank, then the
+  // root databank).
+  std::array<StampSlot, 4> stamps;
+  size_t nextStamp = 0;
+  Images images;
+
+  // Buffers kept from call to call, so that reads and rebuilds do not hand their room back to
+  // the system and ask for it again each time.
+  Bytes scratch;            // the scanner's shared read buffer (ScratchBytes)
+  bool scratchLent = false;
+  std::vector<char> upperWindow;  // the scanner's upper-cased window of a text
+  std::string copyBuffer;         // a rebuild's lines on their way to the new file
 };
 
 DataState& State();

@@ -10,12 +10,16 @@
 // RecoverSwap).
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
 #include "common/platform.h"
+#include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "data/entry_line.h"
+#include "zav/root.h"
 #include "data/state.h"
 #include "zav/log.h"
 
@@ -23,13 +27,12 @@ namespace Data {
 
 namespace {
 
-const std::string kRootDatabank = "C:\\FileLoc";
 constexpr double kWaitingEvery = 1.0;  // seconds between waiting texts
 constexpr double kTimeOut = 7.0;       // seconds before a stale swap file is removed
 
 // The name of the folder that holds the databank, or "Root".
 std::string ParentName(const std::string& name) {
-  if (name == kRootDatabank) return "Root";
+  if (name == ZAV::kRootDatabank) return "Root";
   const size_t last = name.rfind('\\');
   const std::string folder = last == std::string::npos ? std::string() : name.substr(0, last);
   const size_t before = folder.rfind('\\');
@@ -53,14 +56,6 @@ std::string MissingDatabankSwapPath(const std::string& name) {
   return SwapPathFor(name, last == std::string::npos ? name : name.substr(last + 1));
 }
 
-// Seconds from one timer reading to a later one. The timer starts again at midnight, so a
-// large step backwards is a day boundary (a waiting mark rounded up may stand a little ahead).
-double Elapsed(double from, double to) {
-  constexpr double kDay = 86400.0;
-  const double seconds = to - from;
-  return seconds < -kDay / 2 ? seconds + kDay : seconds;
-}
-
 // A swap file that no living program holds and that holds nothing: a lock whose program died.
 bool LeftOverLock(const std::string& swap) {
   return Platform::Stat(swap).length == 0 && Platform::DeleteFile(swap);
@@ -74,7 +69,7 @@ std::unordered_set<std::string> KeysOf(const std::string& path) {
   std::string_view line;
   int64_t offset;
   while (reader.Next(line, offset)) {
-    if (line.find('=') != std::string_view::npos) keys.insert(Text::Upper(KeyOfLine(line)));
+    if (const auto entry = SplitEntryLine(line)) keys.insert(Text::Upper(entry->key));
   }
   return keys;
 }
@@ -95,9 +90,9 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
     std::string_view line;
     int64_t offset;
     while (reader.Next(line, offset)) {
-      const std::string key = KeyOfLine(line);
-      if (key.empty() || ValueOfLine(line).empty()) continue;
-      if (present.count(Text::Upper(key)) == 0) (missing += line) += "\r\n";
+      const auto entry = SplitEntryLine(line);
+      if (!entry || entry->key.empty() || entry->value.empty()) continue;
+      if (present.count(Text::Upper(entry->key)) == 0) (missing += line) += "\r\n";
     }
     if (file.ReadFailed()) return false;
   }
@@ -108,22 +103,18 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
 // Waits while the swap file stands; a stale one is brought back (RecoverSwap). False when the
 // wait ended with the file still there: a living program holds it.
 bool WaitForSwap(const std::string& swap, const std::string& path) {
-  bool conflict = false;
-  double start = 0;
-  double waitingMark = 0;
+  std::optional<Platform::Stopwatch> waiting;  // from the first look that found the file
+  Platform::Stopwatch sinceWaitingText(0);     // a waiting mark rounded up may stand ahead
   while (Platform::Stat(swap).exists) {
     if (LeftOverLock(swap)) continue;
     Platform::Yield(1);
     const double now = Platform::Timer();
-    if (!conflict) {
-      conflict = true;
-      start = now;
-    }
-    if (Elapsed(waitingMark, now) > kWaitingEvery) {
+    if (!waiting) waiting.emplace(now);
+    if (sinceWaitingText.Elapsed(now) > kWaitingEvery) {
       if (State().logging) Log::LogDatabankIO("!!! Swap conflict [" + swap + "] Waiting...");
-      waitingMark = std::nearbyint(now);
+      sinceWaitingText = Platform::Stopwatch(std::nearbyint(now));
     }
-    if (Elapsed(start, now) > kTimeOut) {
+    if (waiting->Elapsed(now) > kTimeOut) {
       // A swap file that a living program holds would keep every writer waiting for ever:
       // the wait ends, and the caller's creation of the still-present file fails safely.
       if (!RecoverSwap(path, swap)) return false;

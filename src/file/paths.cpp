@@ -4,6 +4,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/root.h"
 #include "zav/file.h"
 #include "file/state.h"
 
@@ -15,7 +16,7 @@ void InitInterfaceFileAccess() {
   bool fromRoot = false;
   s.tempFolder = Data::FindTemporaryFolder(fromRoot);
   // Written back so that later starts, and the other applications, find the same folder.
-  if (!fromRoot) Data::SetValue("C:\\FileLoc", "Temporary path", s.tempFolder);
+  if (!fromRoot) Data::SetValue(ZAV::kRootDatabank, ZAV::kTemporaryPathKey, s.tempFolder);
   if (s.logging) {
     LogUse("Innitialized interface file access with tempdir [" + s.tempFolder + "]");
     LogUse("   ");

@@ -12,8 +12,6 @@ namespace IO {
 
 namespace {
 
-const std::string kMessageInputKey = "ZAVC PO Input";
-
 // The second line of a message. Targets are compared exactly: " 0.0.0.0" names a computer.
 std::string CommandLine(const std::string& target, const std::string& text) {
   if (target.empty() || target == kNoComputer) return "DO " + text;
@@ -24,7 +22,7 @@ std::string CommandLine(const std::string& target, const std::string& text) {
 
 bool SendIOMessage(std::string& source, const std::string& target, const std::string& text) {
   if (source.empty()) source = kNoComputer;
-  std::string path = Data::Query(kRootDatabank, kMessageInputKey);
+  std::string path = Data::Query(kRootDatabank, ZAV::kMessageInputKey);
   const std::string line = CommandLine(target, text);
   // Marking replaces a missing source by the local ID, in the caller's variable too.
   const bool written = File::WriteInterfaceEntry(path, File::AddSourceLine(source, line));

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "zav/root.h"
+
 namespace IO {
 
 struct IOState {
@@ -15,7 +17,7 @@ struct IOState {
 IOState& State();
 
 // The root databank, which names the message input file and the applications' files.
-inline const std::string kRootDatabank = "C:\\FileLoc";
+inline const std::string kRootDatabank = ZAV::kRootDatabank;
 // The computer identifier that names no particular computer.
 inline const std::string kNoComputer = "0.0.0.0";
 

@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/root.h"
 #include "status/state.h"
 #include "zav/status.h"
 #include "status/wait.h"
@@ -13,7 +14,6 @@ namespace STATUS {
 
 namespace {
 
-const std::string kRootDatabank = "C:\\FileLoc";
 const std::string kRepairProgram = "Mendra";
 constexpr int32_t kMinimizedNoFocus = 6;
 // Longer than this, the databank is repaired; the repair is done once it is shorter than
@@ -85,10 +85,10 @@ const std::string& StatusDatabankPath() { return State().databankPath; }
 
 void LocateStatusDatabank() {
   std::string& path = State().databankPath;
-  path = Data::Query(kRootDatabank, "STATUS");
+  path = Data::Query(ZAV::kRootDatabank, ZAV::kStatusKey);
   if (path.empty()) {
     path = Data::DatabankTempFolder() + "\\STATUS";
-    Data::SetValue(kRootDatabank, "STATUS", path);
+    Data::SetValue(ZAV::kRootDatabank, ZAV::kStatusKey, path);
   }
   LogStatus("Located STATUS databank in [" + path + "]");
 }

@@ -27,6 +27,6 @@ void ReportProblem(const std::string& text) {
   std::fprintf(stderr, "ZAV STATUS subsystem: %s\n", text.c_str());
 }
 
-bool SaysYes(const std::string& value) { return Text::SameKey(value, "YES"); }
+bool SaysYes(const std::string& value) { return Text::SameText(value, "YES"); }
 
 }  // namespace STATUS

@@ -5,6 +5,7 @@
 // because another program did not do its part.
 
 #include "common/platform.h"
+#include "common/stopwatch.h"
 
 namespace STATUS {
 
@@ -19,16 +20,8 @@ constexpr int kPaceMilliseconds = 20;
 // The pause between two registration attempts.
 constexpr int kRetryPauseMilliseconds = 250;
 
-// Seconds on the time-of-day clock since it was started, counted across midnight.
-class Stopwatch {
- public:
-  Stopwatch() : start_(Platform::Timer()) {}
-  double Elapsed(float now) const;
-  double Elapsed() const { return Elapsed(Platform::Timer()); }
-
- private:
-  float start_;
-};
+// Each bound is counted on the layer's stopwatch, across midnight.
+using Platform::Stopwatch;
 
 // True when the time of day differs from the mark by one second or more either way (the
 // time of day falls back at midnight).

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "support/fixture.h"
 
 namespace {

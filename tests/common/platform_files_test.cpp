@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -111,16 +112,25 @@ TEST_F(PlatformFilesTest, BytesAtAPositionLeaveSequentialReadingAlone) {
   ASSERT_TRUE(file.IsOpen());
   char buffer[3];
   ASSERT_EQ(file.Read(buffer, 3), 3);
-  EXPECT_TRUE(file.WriteByteAt(8, 'X'));
+  EXPECT_TRUE(file.WriteBytesAt(8, "X"));
   char byte = 0;
-  EXPECT_TRUE(file.ReadByteAt(0, byte));
+  EXPECT_EQ(file.ReadBytesAt(0, &byte, 1), 1);
   EXPECT_EQ(byte, '0');
-  EXPECT_FALSE(file.ReadByteAt(10, byte));
+  EXPECT_EQ(file.ReadBytesAt(10, &byte, 1), 0);
   ASSERT_EQ(file.Read(buffer, 3), 3);
   EXPECT_EQ(std::string(buffer, 3), "345");
   file.Close();
   EXPECT_EQ(ReadBytes("C:\\Bytes.dat"), "01234567X9");
   EXPECT_FALSE(Platform::File("C:\\None.dat", Platform::File::Mode::ReadWrite).IsOpen());
+}
+
+// A follower reads a growing log again and again from where it stopped: what lies before the
+// offset is not read at all, so a long log costs no more than a short one.
+TEST_F(PlatformFilesTest, ReadFileFromReadsNothingBeforeTheOffset) {
+  WriteBytes("C:\\Log.txt", std::string(1 << 20, 'x') + "tail");
+  Platform::Testing::StopAtFileOperation(0, Platform::Testing::StopKind::FailAll);
+  EXPECT_EQ(Platform::ReadFileFrom("C:\\Log.txt", 1 << 20), "tail");
+  EXPECT_LE(Platform::Testing::FileOperationCount(), 3);  // the open, the read, the end
 }
 
 // The handle that read a file appends after what another program appended meanwhile, and its
@@ -133,7 +143,7 @@ TEST_F(PlatformFilesTest, WriteAtEndFollowsOtherAppendsAndLeavesPositionsAlone) 
   ASSERT_EQ(file.Read(buffer, sizeof buffer), 5);
   ASSERT_TRUE(Platform::AppendToFile("C:\\Bank.db", "B=2\r\n"));
   EXPECT_TRUE(file.WriteAtEnd("C=3\r\n"));
-  EXPECT_TRUE(file.WriteByteAt(2, '9'));
+  EXPECT_TRUE(file.WriteBytesAt(2, "9"));
   EXPECT_EQ(file.Read(buffer, sizeof buffer), 0);  // reading goes on at the end
   file.Close();
   EXPECT_EQ(ReadBytes("C:\\Bank.db"), "A=9\r\nB=2\r\nC=3\r\n");

@@ -1,4 +1,5 @@
 #include "common/platform.h"
+#include "common/platform_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -90,20 +91,6 @@ TEST_F(PlatformTest, LineReaderHandlesLongLinesAcrossChunksAndACrLfSplitByAChunk
   EXPECT_FALSE(reader.Next(line, offset));
 }
 
-TEST_F(PlatformTest, LineReaderHandsOverTheRestRaw) {
-  const std::string first(65532, 'y');  // its CR ends the first chunk, its LF begins the next
-  WriteBytes("C:\\rest", "a\r\n" + first + "\r\nb\rc\n\nd");
-  File file("C:\\rest", File::Mode::Read);
-  Platform::LineReader reader(file);
-  std::string line;
-  ASSERT_TRUE(reader.Next(line));
-  ASSERT_TRUE(reader.Next(line));
-  std::string rest = "+";
-  reader.ReadRest(rest);
-  EXPECT_EQ(rest, "+b\rc\n\nd");
-  EXPECT_FALSE(reader.Next(line));
-}
-
 TEST_F(PlatformTest, ChannelsAreTheLowestFreeNumbers) {
   WriteBytes("C:\\a", "a");
   File one("C:\\a", File::Mode::Read);
@@ -126,10 +113,10 @@ TEST_F(PlatformTest, WritesAppendsBytesRenamesAndDeletes) {
   {
     File file("C:\\f", File::Mode::ReadWrite);
     char byte = 0;
-    EXPECT_TRUE(file.ReadByteAt(2, byte));
+    EXPECT_EQ(file.ReadBytesAt(2, &byte, 1), 1);
     EXPECT_EQ(byte, 'c');
-    EXPECT_TRUE(file.WriteByteAt(2, 'X'));
-    EXPECT_FALSE(file.ReadByteAt(10, byte));
+    EXPECT_TRUE(file.WriteBytesAt(2, "X"));
+    EXPECT_EQ(file.ReadBytesAt(10, &byte, 1), 0);
   }
   EXPECT_EQ(ReadBytes("C:\\f"), "abXd");
   {

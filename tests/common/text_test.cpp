@@ -13,6 +13,8 @@ TEST(TextTest, UpperCaseFollowsWindows1252) {
   EXPECT_EQ(Text::Upper("\xE9\xF7\xFF\x9A"), "\xC9\xF7\x9F\x8A");
   EXPECT_TRUE(Text::SameKey(" Pulse ", "PULSE"));
   EXPECT_FALSE(Text::SameKey("Pulse", "Pulses"));
+  EXPECT_TRUE(Text::SameText(" yes", "YES "));
+  EXPECT_FALSE(Text::SameText("Yes", "Y es"));
 }
 
 TEST(TextTest, LeadingNumberParse) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "common/platform_testing.h"
 #include "zav/data.h"
 #include "data/image.h"
 #include "support/fixture.h"

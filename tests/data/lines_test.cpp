@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform_testing.h"
 #include "data/data_writing.h"
 #include "data/state.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/platform_testing.h"
 #include "zav/data.h"
 #include "support/fixture.h"
 

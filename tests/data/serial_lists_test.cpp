@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/platform_testing.h"
 #include "zav/data.h"
 #include "data/data_writing.h"
 

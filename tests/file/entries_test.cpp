@@ -4,6 +4,7 @@
 
 #include "zav/file.h"
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "file/interface_fixture.h"
 
 namespace {

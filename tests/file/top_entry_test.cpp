@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "zav/file.h"
 #include "file/interface_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 
 int main(int argc, char** argv) {
   Platform::Testing::StopAtFileOperationFromEnvironment();

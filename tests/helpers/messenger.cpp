@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "zav/io.h"
 #include "io/traffic.h"
 

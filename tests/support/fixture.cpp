@@ -1,5 +1,7 @@
 #include "support/fixture.h"
 
+#include "common/platform_testing.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>

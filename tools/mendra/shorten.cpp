@@ -6,7 +6,6 @@
 namespace Mendra {
 
 void Shortener::Add(std::string_view line, std::string& out) {
-  if (line.find('=') == std::string_view::npos) return;
   const std::string key = Data::KeyOfLine(line);
   if (key.empty()) return;
   if (!keysSeen_.insert(Text::Upper(key)).second) return;

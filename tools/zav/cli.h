@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "program_arguments.h"
+#include "zav/root.h"
 
 namespace Zav {
 
-inline const std::string kRootDatabank = "C:\\FileLoc";
+inline const std::string kRootDatabank = ZAV::kRootDatabank;
 
 // A subcommand's failure: the message for standard error and the exit status.
 struct Failure {

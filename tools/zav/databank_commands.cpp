@@ -59,7 +59,7 @@ int Set(Arguments& args) {
   bank.path = Data::ResolveDatabankPath(bank.name);
   RequireAccess(bank.path, true);
   Data::SetValue(bank.name, rest[1], rest[2]);
-  if (!Text::SameKey(ReadBack(bank, rest[1]), rest[2])) WriteFailed(bank);
+  if (!Text::SameText(ReadBack(bank, rest[1]), rest[2])) WriteFailed(bank);
   return Cli::kDone;
 }
 

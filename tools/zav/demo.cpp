@@ -32,9 +32,9 @@ void Write(const std::string& bank, const std::string& key, const std::string& v
 }
 
 void MakeDrive() {
-  Write(kRootDatabank, "STATUS", kStatus);
-  Write(kRootDatabank, "ZAVC Settings", kZav + "\\Settings");
-  Write(kRootDatabank, "ZAVC PO Input", kMessages);
+  Write(kRootDatabank, ZAV::kStatusKey, kStatus);
+  Write(kRootDatabank, ZAV::kSettingsKey, kZav + "\\Settings");
+  Write(kRootDatabank, ZAV::kMessageInputKey, kMessages);
   Write(kRootDatabank, "Zav interface", kMessages);
   Write(kStatus, "Local ID", "10.0.0.1");
   Write(kStatus, "Pulse", "500");

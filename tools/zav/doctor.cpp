@@ -11,6 +11,7 @@
 #include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/root.h"
 
 namespace Zav {
 
@@ -64,7 +65,7 @@ std::vector<std::pair<std::string, std::string>> Entries(const std::string& path
 std::string Find(const std::vector<std::pair<std::string, std::string>>& entries,
                  const std::string& key) {
   for (const auto& [k, v] : entries) {
-    if (Text::SameKey(k, key)) return v;
+    if (Text::SameText(k, key)) return v;
   }
   return {};
 }
@@ -97,7 +98,7 @@ void CheckDrives(Report& report) {
 // Where the programs' temporary folder comes from, in the order they look.
 std::string TemporaryFolder(const std::vector<std::pair<std::string, std::string>>& root,
                             Report& report) {
-  std::string folder = Find(root, "Temporary path");
+  std::string folder = Find(root, ZAV::kTemporaryPathKey);
   std::string source = "the root databank's \"Temporary path\"";
   for (const char* variable : {"ZAV", "TEMP", "TMP"}) {
     if (!folder.empty()) break;
@@ -123,8 +124,8 @@ std::string TemporaryFolder(const std::vector<std::pair<std::string, std::string
 }
 
 bool IsFileKey(const std::string& key) {
-  return Text::SameKey(key, "STATUS") || Text::SameKey(key, "ZAVC Settings") ||
-         Text::SameKey(key, "ZAVC PO Input") || Text::ContainsNoCase(key, "interface") ||
+  return Text::SameText(key, ZAV::kStatusKey) || Text::SameText(key, ZAV::kSettingsKey) ||
+         Text::SameText(key, ZAV::kMessageInputKey) || Text::ContainsNoCase(key, "interface") ||
          Text::ContainsNoCase(key, "outbox");
 }
 
@@ -156,7 +157,7 @@ void CheckNamedFiles(const std::vector<std::pair<std::string, std::string>>& roo
 
 void CheckStatus(const std::vector<std::pair<std::string, std::string>>& root,
                  const std::string& temp, Report& report) {
-  std::string status = Find(root, "STATUS");
+  std::string status = Find(root, ZAV::kStatusKey);
   if (status.empty()) status = temp + "\\STATUS";
   const std::string path = Resolved(status);
   const Platform::FileInfo info = Platform::Stat(path);

@@ -53,7 +53,7 @@ std::vector<Application> Applications(const std::string& bank) {
       }
       const std::string rest = key.substr(app.name.size());
       if (Text::EqualNoCase(rest, " running")) {
-        app.running = Text::SameKey(value, "YES");
+        app.running = Text::SameText(value, "YES");
       } else if (Text::EqualNoCase(rest, " last login date")) {
         app.date = value;
       } else if (Text::EqualNoCase(rest, " last login time")) {

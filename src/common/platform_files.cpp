@@ -1,0 +1,291 @@
+// Open files and their channels, the line reader, and the moves of files: the portable part
+// of file access, which checks the tests' faults once for both hosts.
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "common/platform.h"
+#include "common/platform_faults.h"
+#include "common/platform_host.h"
+
+namespace Platform {
+
+namespace {
+
+struct FileState {
+  std::vector<bool> channels = std::vector<bool>(1, true);  // channel 0 is never handed out
+};
+
+FileState& State() {
+  static FileState state;
+  return state;
+}
+
+int FirstUnused() {
+  const auto& used = State().channels;
+  for (size_t i = 1; i < used.size(); ++i) {
+    if (!used[i]) return static_cast<int>(i);
+  }
+  return static_cast<int>(used.size());
+}
+
+int AcquireChannel() {
+  auto& used = State().channels;
+  const int channel = FirstUnused();
+  if (static_cast<size_t>(channel) == used.size()) used.push_back(false);
+  used[channel] = true;
+  return channel;
+}
+
+void ReleaseChannel(int channel) {
+  auto& used = State().channels;
+  if (channel > 0 && static_cast<size_t>(channel) < used.size()) used[channel] = false;
+}
+
+}  // namespace
+
+// ---- File ----------------------------------------------------------------------------------
+
+File::File(const std::string& path, Mode mode) {
+  RunBeforeOpen(path);
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return;
+  writeBudget_ = FaultBudget(Testing::FileFault::Write, path);
+  readBudget_ = FaultBudget(Testing::FileFault::Read, path);
+  handle_ = Host::Open(path, mode);
+  mode_ = mode;
+  if (handle_ != kClosed) channel_ = AcquireChannel();
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept
+    : handle_(other.handle_),
+      channel_(other.channel_),
+      mode_(other.mode_),
+      readFailed_(other.readFailed_),
+      readBudget_(other.readBudget_),
+      writeBudget_(other.writeBudget_) {
+  other.handle_ = kClosed;
+  other.channel_ = 0;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = other.handle_;
+    channel_ = other.channel_;
+    mode_ = other.mode_;
+    readFailed_ = other.readFailed_;
+    readBudget_ = other.readBudget_;
+    writeBudget_ = other.writeBudget_;
+    other.handle_ = kClosed;
+    other.channel_ = 0;
+  }
+  return *this;
+}
+
+int64_t File::Read(char* buffer, int64_t size) { return ReadSome(std::nullopt, buffer, size); }
+
+int64_t File::ReadBytesAt(int64_t position, char* buffer, int64_t size) {
+  return ReadSome(position, buffer, size);
+}
+
+int64_t File::ReadSome(std::optional<int64_t> position, char* buffer, int64_t size) {
+  if (!IsOpen()) return 0;
+  // A test's fault: nothing more to read, or file work stopped.
+  const bool broken = (readBudget_ == 0 && size > 0) || !FileOperationAllowed();
+  if (readBudget_ >= 0) size = std::min(size, readBudget_);
+  const int64_t got = broken     ? -1
+                      : position ? Host::ReadAt(handle_, *position, buffer, size)
+                                 : Host::Read(handle_, buffer, size);
+  if (got < 0) {
+    readFailed_ = true;
+    return 0;
+  }
+  if (readBudget_ >= 0) readBudget_ -= got;
+  return got;
+}
+
+size_t File::Allowed(std::string_view bytes) {
+  if (writeBudget_ < 0) return bytes.size();
+  const size_t allowed = std::min(bytes.size(), static_cast<size_t>(writeBudget_));
+  writeBudget_ -= static_cast<int64_t>(allowed);
+  return allowed;
+}
+
+bool File::Write(std::string_view bytes) {
+  if (!IsOpen() || !FileOperationAllowed()) return false;
+  const size_t allowed = Allowed(bytes);
+  return Host::Write(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
+}
+
+bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
+  if (!IsOpen() || !FileOperationAllowed()) return false;
+  const size_t allowed = Allowed(bytes);
+  return Host::WriteAt(handle_, position, bytes.substr(0, allowed)) && allowed == bytes.size();
+}
+
+bool File::WriteAtEnd(std::string_view bytes) {
+  if (!IsOpen() || mode_ != Mode::ReadWrite || !FileOperationAllowed()) return false;
+  const size_t allowed = Allowed(bytes);
+  return Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
+}
+
+void File::Close() {
+  if (handle_ == kClosed) return;
+  Host::Close(handle_);
+  ReleaseChannel(channel_);
+  handle_ = kClosed;
+  channel_ = 0;
+}
+
+bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile) {
+  if (!held.IsOpen() || held.mode_ != File::Mode::Hold) return false;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, newFile)) {
+    return false;
+  }
+  RunBeforeMove(path);
+  if (!Host::ReplaceHeld(held.handle_, path, newFile)) return false;
+  held.Close();
+  return true;
+}
+
+int LowestFreeChannel() { return FirstUnused(); }
+
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+  File file(path, File::Mode::Append);
+  return file.Write(bytes);
+}
+
+// ---- Moves ---------------------------------------------------------------------------------
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
+    return false;
+  }
+  return Host::Rename(from, to, [&] { RunBeforeMove(from); });
+}
+
+// A fault on either name fails it: both files are renamed.
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
+      InjectedFault(Testing::FileFault::RenameFrom, to)) {
+    return false;
+  }
+  return Host::Replace(from, to, [&] { RunBeforeMove(from); });
+}
+
+bool DeleteFile(const std::string& path) {
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
+  return Host::Delete(path, [&] { RunBeforeMove(path); });
+}
+
+// ---- LineReader ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kFirstChunk = 4 * 1024;
+constexpr size_t kChunk = 64 * 1024;
+
+// Reads up to `size` bytes of the file onto the end of `into`; the count read, 0 at the end.
+int64_t AppendChunk(File& file, std::string& into, size_t size) {
+  const size_t old = into.size();
+  into.resize(old + size);
+  const int64_t got = file.Read(into.data() + old, static_cast<int64_t>(size));
+  into.resize(old + static_cast<size_t>(got > 0 ? got : 0));
+  return got > 0 ? got : 0;
+}
+
+// The first CR or LF at or after `from`, or the text's size. Searched in short windows with
+// memchr: lines are short, and a file with only one kind of line end must not make every
+// line search the rest of the buffer for the other kind.
+size_t LineEnd(std::string_view text, size_t from) {
+  constexpr size_t kWindow = 128;
+  while (from < text.size()) {
+    const char* begin = text.data() + from;
+    const size_t size = std::min(kWindow, text.size() - from);
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size));
+    const size_t toLf = lf ? static_cast<size_t>(lf - begin) : size;
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', toLf));
+    if (cr) return from + static_cast<size_t>(cr - begin);
+    if (lf) return from + toLf;
+    from += size;
+  }
+  return text.size();
+}
+
+}  // namespace
+
+bool LineReader::Fill() {
+  if (eof_) return false;
+  if (pos_ > 0) {
+    bufferStart_ += static_cast<int64_t>(pos_);
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+  }
+  // Many readers stop near the top (the top entry of an interface file, an early key): the
+  // first read takes a small block, the later ones large blocks.
+  const size_t chunk = (bufferStart_ == 0 && buffer_.empty()) ? kFirstChunk : kChunk;
+  if (AppendChunk(file_, buffer_, chunk) == 0) eof_ = true;
+  return !eof_;
+}
+
+bool LineReader::Next(std::string_view& line, int64_t& offset) {
+  for (;;) {
+    if (pendingCr_) {
+      // A CR ended the previous line; a LF right after it belongs to the same line end.
+      if (pos_ >= buffer_.size() && !Fill()) {
+        pendingCr_ = false;
+        return false;
+      }
+      if (buffer_[pos_] == '\n') ++pos_;
+      pendingCr_ = false;
+    }
+    const size_t end = LineEnd(buffer_, pos_);
+    if (end < buffer_.size()) {
+      offset = bufferStart_ + static_cast<int64_t>(pos_);
+      line = std::string_view(buffer_).substr(pos_, end - pos_);
+      if (buffer_[end] == '\r') {
+        pos_ = end + 1;
+        pendingCr_ = true;
+      } else {
+        pos_ = end + 1;
+      }
+      return true;
+    }
+    if (!Fill()) {
+      if (pos_ >= buffer_.size()) return false;
+      offset = bufferStart_ + static_cast<int64_t>(pos_);
+      line = std::string_view(buffer_).substr(pos_);
+      pos_ = buffer_.size();
+      lastLineOpen_ = true;
+      return true;
+    }
+  }
+}
+
+bool ReadLines(const std::string& path, const std::function<void(std::string_view line)>& line) {
+  File file(path, File::Mode::Read);
+  if (!file.IsOpen()) return false;
+  LineReader reader(file);
+  std::string_view text;
+  for (int64_t offset; reader.Next(text, offset);) line(text);
+  return true;
+}
+
+std::string ReadFileFrom(const std::string& path, int64_t offset) {
+  File file(path, File::Mode::Read);
+  std::string bytes;
+  for (int64_t at = std::max<int64_t>(offset, 0);;) {
+    const size_t old = bytes.size();
+    bytes.resize(old + kChunk);
+    const int64_t got = file.ReadBytesAt(at, bytes.data() + old, static_cast<int64_t>(kChunk));
+    bytes.resize(old + static_cast<size_t>(got));
+    if (got == 0) return bytes;
+    at += got;
+  }
+}
+
+}  // namespace Platform

@@ -1,0 +1,69 @@
+#pragma once
+
+// The platform layer's test hooks: a fake clock, file faults, a stop at the Nth file
+// operation, actions run at a given moment and programs to wait for or kill. For the tests,
+// their helper programs and the benchmarks; the library itself only checks them (in the layer)
+// and programs never include this header.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/platform.h"
+
+namespace Platform {
+
+namespace Testing {
+// Replaces the clock: from now on Now() and Timer() read this fake, which moves forward by
+// `stepSeconds` at every read of Timer() (so polling waits end at once).
+void UseFakeClock(const LocalTime& start, double fractionOfSecond = 0, double stepSeconds = 0);
+void AdvanceFakeClock(double seconds);
+void UseRealClock();
+// Pretends the running program is this executable (Windows form), e.g. C:\Prog\wrenview.exe.
+void SetExecutablePath(const std::string& path);
+// Makes one kind of file operation fail, as it does on a file that another program holds open
+// without sharing, on every path that ends with `pathEnd` (without regard to case): opening
+// the file in any mode, deleting it, or renaming it to another name. `Write` lets writes to a
+// file opened from then on go through for `bytes` bytes and fail after that (a full disk).
+// Until ClearFileFaults.
+enum class FileFault { Open, Delete, RenameFrom, Write, Read };
+void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes = 0);
+// The same for open, delete and rename-from, but only the next `times` attempts fail: a file
+// that another program holds for a moment.
+void InjectPassingFault(FileFault fault, const std::string& pathEnd, int times);
+void ClearFileFaults();
+// Runs `action` once, just before the next opening of a path that ends with `pathEnd`: what
+// another program does at that moment (appending an entry, say).
+void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action);
+// Runs `action` once, when the next rename or delete of a path that ends with `pathEnd` has
+// passed the layer's checks and is about to take place.
+void BeforeNextMove(const std::string& pathEnd, std::function<void()> action);
+// Stops the process's file work at its `n`th file operation from now (counting from 1 every
+// open, read, write, rename and delete that goes through this layer), before that operation
+// takes place: `Exit` ends the process there at once, as a kill would (exit code
+// kStoppedExitCode); `FailAll` makes that
+// operation and every later one fail until ClearFileFaults, as if the program had died but
+// its code went on. n <= 0 stops nothing.
+enum class StopKind { Exit, FailAll };
+constexpr int kStoppedExitCode = 99;
+void StopAtFileOperation(int64_t n, StopKind kind);
+// The same, taken from the environment variable ZAV_STOP_AT_FILE_OPERATION ("<n>" to exit,
+// "<n>,fail" to fail): for programs that a test starts. Nothing when the variable is not set.
+void StopAtFileOperationFromEnvironment();
+// File operations counted since the last StopAtFileOperation (or the start): a test runs an
+// operation once to learn how many steps it takes, then stops it at every one of them.
+int64_t FileOperationCount();
+// True once a stop of kind FailAll has been reached.
+bool FileOperationsStopped();
+// A program that a test starts and then waits for or kills (kill -9 on POSIX, TerminateProcess
+// on Windows); the command line reads as for StartProgram. Start returns 0 on failure. Wait
+// returns the program's exit code, -1 when it was killed or cannot be waited for.
+intptr_t StartWaitableProgram(const std::string& commandLine);
+int WaitForProgram(intptr_t program);
+void KillProgram(intptr_t program);
+// Gives a file the hidden (or the system) attribute; false where the host has no such
+// attribute (POSIX) or the file cannot take it.
+bool MarkHidden(const std::string& path, bool asSystemFile = false);
+}  // namespace Testing
+
+}  // namespace Platform

@@ -1,0 +1,26 @@
+#pragma once
+
+// The one way every wait counts its time: seconds on the time-of-day clock (Platform::Timer,
+// so that tests run the waits on the fake clock), counted across midnight.
+
+#include "common/platform.h"
+
+namespace Platform {
+
+// Seconds from one reading of the time-of-day clock to a later one. The clock starts again at
+// midnight, so a step backwards of more than half a day is a day boundary; a smaller one (a
+// mark rounded up that stands a little ahead of the clock) stays a negative count.
+double SecondsBetween(double from, double to);
+
+class Stopwatch {
+ public:
+  Stopwatch() : Stopwatch(Timer()) {}
+  explicit Stopwatch(double start) : start_(start) {}
+  double Elapsed(double now) const { return SecondsBetween(start_, now); }
+  double Elapsed() const { return Elapsed(Timer()); }
+
+ private:
+  double start_;
+};
+
+}  // namespace Platform
