@@ -1,4 +1,4 @@
-// The rest of the platform layer's portable part: names and folders, the environment and
+// The rest of the platform layer's portable code: names and folders, the environment and
 // programs, the window's hooks and random numbers. Each passes to the host (platform_host.h).
 
 #include <cstdio>

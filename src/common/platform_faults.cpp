@@ -1,6 +1,6 @@
 // Test faults of the platform layer: injected file faults, the stop at the Nth file
 // operation and the actions run just before an open or a move. The layer checks them in its
-// portable part only, once for both hosts.
+// portable layer only, once for both hosts.
 
 #include <cstdlib>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The test faults as the platform layer's portable part checks them (set through
+// The test faults as the platform layer's portable code checks them (set through
 // platform_testing.h). Not for use above the layer.
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Open files and their channels, the line reader, and the moves of files: the portable part
+// Open files and their channels, the line reader, and the moves of files: the portable layer
 // of file access, which checks the tests' faults once for both hosts.
 
 #include <algorithm>
