@@ -48,10 +48,10 @@ std::string SwapPath(const std::string& name) {
   return SwapPathFor(name, Platform::StoredName(name));
 }
 
-// The swap path of a databank that is missing, by its name as given. Paths are found without
-// regard to case, so this finds the swap file that a program of the older way made when it
-// renamed the databank away under its stored name.
-std::string MissingDatabankSwapPath(const std::string& name) {
+// The swap path by the databank's name as given. For a databank that is missing: paths are
+// found without regard to case, so this finds the swap file that a program of the older way
+// made when it renamed the databank away under its stored name.
+std::string GivenNameSwapPath(const std::string& name) {
   const size_t last = name.rfind('\\');
   return SwapPathFor(name, last == std::string::npos ? name : name.substr(last + 1));
 }
@@ -135,21 +135,24 @@ std::string AllocateSwap(const std::string& name) {
   return swap;
 }
 
-// This store's own lock file is made under an exact name, so a writer looks for that name
-// only and pays no search in other cases. Programs that spell the databank's folder in another
-// case make another name: on Linux the rebuild's hold on the databank still keeps their writes
-// apart, and Windows matches names in any case.
+// Every write looks, so the look costs one stat: the lock's name is made from the databank's
+// name as given (not its stored name, which costs two more), and only that exact name is
+// looked for. Windows, where the look is needed, matches names in any case anyway; on Linux a
+// lock under another spelling is missed, and the rebuild's hold on the databank still keeps
+// the writer out while it copies.
 bool RebuildUnderWay(const std::string& name) {
-  return Platform::ExactFileExists(SwapPath(name));
+  return Platform::ExactFileExists(GivenNameSwapPath(name));
 }
 
+// Waits for the very file the look found: a wait on another spelling could end at once and
+// leave the writer looking again and again.
 bool AwaitRebuild(const std::string& name) {
-  return WaitForSwap(SwapPath(name), ResolveDatabankPath(name));
+  return WaitForSwap(GivenNameSwapPath(name), ResolveDatabankPath(name));
 }
 
 bool AwaitMissingDatabank(const std::string& name) {
   const std::string path = ResolveDatabankPath(name);
-  return Platform::Stat(path).exists || WaitForSwap(MissingDatabankSwapPath(name), path);
+  return Platform::Stat(path).exists || WaitForSwap(GivenNameSwapPath(name), path);
 }
 
 }  // namespace Data
