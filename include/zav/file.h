@@ -19,6 +19,7 @@
 
 #include <string>
 
+#include "zav/host.h"
 #include "zav/text_pair.h"
 
 namespace File {
@@ -61,6 +62,9 @@ inline std::string ReadInterfaceFile(const std::string& path) {
   std::string resolved = path;
   return ReadInterfaceFile(resolved);
 }
+// The same read, telling also what the file was when it was opened (`seen.exists` false when
+// it could not be): a length and a time that go with the entry read, without another look.
+std::string ReadInterfaceFile(std::string& path, Platform::FileInfo& seen);
 
 // Removes the top entry: holds the file against writers and other removals, writes every entry
 // after the top one to a new file beside it and puts that file in its place with one rename, so

@@ -52,5 +52,8 @@ bool EndsWith(std::string_view text, std::string_view piece);
 // Gives every line of the text the end CR LF: a lone LF or a lone CR becomes CR LF, and a last
 // line without an end gets one. Lines are read by the same rule as files.
 void UseCrLfLineEnds(std::string& text);
+// True when every line already ends with CR LF: each CR is followed by a LF, each LF follows a
+// CR, and the text is empty or ends with CR LF.
+bool HasCrLfLineEndsOnly(std::string_view text);
 
 }  // namespace Text

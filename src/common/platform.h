@@ -65,6 +65,9 @@ class File {
 
   bool IsOpen() const { return handle_ != kClosed; }
   int Channel() const { return channel_; }
+  // The file as its open found it (length, time), without another look at it. Filled for every
+  // mode on Linux; on Windows for Read and Hold only (`exists` false otherwise).
+  const FileInfo& Seen() const { return seen_; }
 
   // Sequential read of up to `size` bytes; returns the count, 0 at the end or on failure.
   int64_t Read(char* buffer, int64_t size);
@@ -91,6 +94,7 @@ class File {
   intptr_t handle_ = kClosed;
   int channel_ = 0;
   Mode mode_ = Mode::Read;
+  FileInfo seen_;
   bool readFailed_ = false;
   int64_t readBudget_ = -1;   // bytes left before reads fail (a test's fault); -1: no limit
   int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit

@@ -53,7 +53,7 @@ File::File(const std::string& path, Mode mode) {
   if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return;
   writeBudget_ = FaultBudget(Testing::FileFault::Write, path);
   readBudget_ = FaultBudget(Testing::FileFault::Read, path);
-  handle_ = Host::Open(path, mode);
+  handle_ = Host::Open(path, mode, seen_);
   mode_ = mode;
   if (handle_ != kClosed) channel_ = AcquireChannel();
 }
@@ -64,6 +64,7 @@ File::File(File&& other) noexcept
     : handle_(other.handle_),
       channel_(other.channel_),
       mode_(other.mode_),
+      seen_(other.seen_),
       readFailed_(other.readFailed_),
       readBudget_(other.readBudget_),
       writeBudget_(other.writeBudget_) {
@@ -77,6 +78,7 @@ File& File::operator=(File&& other) noexcept {
     handle_ = other.handle_;
     channel_ = other.channel_;
     mode_ = other.mode_;
+    seen_ = other.seen_;
     readFailed_ = other.readFailed_;
     readBudget_ = other.readBudget_;
     writeBudget_ = other.writeBudget_;

@@ -56,7 +56,9 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
 bool Delete(const std::string& path, const AboutToMove& aboutToMove);
 
 // ---- Raw handles behind Platform::File ---------------------------------------------------------
-intptr_t Open(const std::string& path, File::Mode mode);  // -1 on failure
+// -1 on failure. `seen`: the file as the open found it; a host that would need another call for
+// it fills it for the reading modes (Read, Hold) only.
+intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen);
 void Close(intptr_t handle);
 int64_t Read(intptr_t handle, char* buffer, int64_t size);  // -1 on failure
 bool Write(intptr_t handle, std::string_view bytes);

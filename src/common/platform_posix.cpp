@@ -315,6 +315,32 @@ bool RenameNoReplace(const std::string& source, const std::string& target) {
   return false;
 }
 
+// rename() over an existing file, without the cost that ext4 adds to it: a rename that
+// replaces a file makes ext4 start writing the new file's blocks out at once (a guard for
+// programs that skip fsync), which made a replace several times slower than the copy before
+// it. Exchanging the two names and then deleting the old file under the temporary name is the
+// same change for every reader, in one step, without that flush: the path names the old file
+// or the new one at every moment. A kill between the two steps leaves the old file under the
+// temporary name, as a kill before the rename leaves the new one. File systems that cannot
+// exchange names, and a target that is gone, get the plain rename.
+bool RenameOver(const std::string& source, const std::string& target) {
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    unlink(source.c_str());
+    return true;
+  }
+  return rename(source.c_str(), target.c_str()) == 0;
+}
+
+// What a look at a normal file tells.
+FileInfo InfoOf(const struct stat& st) {
+  FileInfo info;
+  info.exists = true;
+  info.length = st.st_size;
+  info.modified = st.st_mtime;
+  info.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return info;
+}
+
 }  // namespace
 
 namespace Host {
@@ -324,14 +350,9 @@ namespace Host {
 std::vector<Drive> ReadDrives() { return BuildDrives(); }
 
 FileInfo Stat(const std::string& path) {
-  FileInfo info;
   struct stat st;
-  if (!StatHost(path, st) || !S_ISREG(st.st_mode)) return info;
-  info.exists = true;
-  info.length = st.st_size;
-  info.modified = st.st_mtime;
-  info.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-  return info;
+  if (!StatHost(path, st) || !S_ISREG(st.st_mode)) return {};
+  return InfoOf(st);
 }
 
 bool PathTaken(const std::string& path) {
@@ -371,7 +392,7 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
   // rename() replaces the target in one step; a writer of the old file either finished before
   // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
   return UnlessWriterHolds(*source, aboutToMove,
-                           [&] { return rename(source->c_str(), target->c_str()) == 0; });
+                           [&] { return RenameOver(*source, *target); });
 }
 
 bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
@@ -645,11 +666,10 @@ bool HoldAgainstWriters(int fd, const std::string& host, const struct stat& open
 // while it writes, so the hold waits for one for a while, taking the lock without waiting at
 // every try: a blocking wait could be overtaken by writer after writer. The lock is the
 // process's own and ends with it, so a killed holder holds nothing.
-intptr_t OpenHold(const std::string& path) {
+int OpenHold(const std::string& path, struct stat& opened) {
   constexpr int kTries = 2000;  // about two seconds
   for (int attempt = 0; attempt < kTries; ++attempt) {
     std::string host;
-    struct stat opened;
     const int fd = OpenName(path, O_RDONLY, false, host, opened);
     if (fd < 0) return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -663,6 +683,32 @@ intptr_t OpenHold(const std::string& path) {
   return -1;
 }
 
+// Opens the file in `mode` (see Open), with `opened` what the file opened is.
+int OpenMode(const std::string& path, File::Mode mode, int flags, bool creates,
+             struct stat& opened) {
+  std::string host;
+  if (mode == File::Mode::Read) return OpenName(path, flags, creates, host, opened);
+  if (mode == File::Mode::ReadHeld) {
+    const int fd = OpenName(path, flags, creates, host, opened);
+    if (fd < 0 || HoldAgainstWriters(fd, host, opened)) return fd;
+    close(fd);
+    return -1;
+  }
+  if (mode == File::Mode::Hold) return OpenHold(path, opened);
+  // Each retry follows one rename of the file by another program (a removal of an interface
+  // file's top entry, a rebuild): the writer opens the new file and waits for its turn again.
+  // Programs that remove entry after entry from a busy file can take the turn from a writer
+  // many times in a row, so the retries are bounded by time, not by their number: a writer
+  // that gave up after a fixed number of them lost its entry under a steady stream of removals.
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const int fd = OpenName(path, flags, creates, host, opened);
+    if (fd < 0 || HoldForWriting(fd, host, opened)) return fd;
+    close(fd);
+    if (std::chrono::steady_clock::now() - start > kWriterPatience) return -1;
+  }
+}
+
 }  // namespace
 
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
@@ -672,10 +718,10 @@ bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& ne
   if (!host || !source || fstat(static_cast<int>(handle), &held) != 0 || !NamesFile(*host, held)) {
     return false;
   }
-  return rename(source->c_str(), host->c_str()) == 0;
+  return RenameOver(*source, *host);
 }
 
-intptr_t Open(const std::string& path, File::Mode mode) {
+intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   int flags = 0;
   bool creates = false;
   switch (mode) {
@@ -703,28 +749,10 @@ intptr_t Open(const std::string& path, File::Mode mode) {
     case File::Mode::Hold:
       break;
   }
-  std::string host;
   struct stat opened;
-  if (mode == File::Mode::Read) return OpenName(path, flags, creates, host, opened);
-  if (mode == File::Mode::ReadHeld) {
-    const int fd = OpenName(path, flags, creates, host, opened);
-    if (fd < 0 || HoldAgainstWriters(fd, host, opened)) return fd;
-    close(fd);
-    return -1;
-  }
-  if (mode == File::Mode::Hold) return OpenHold(path);
-  // Each retry follows one rename of the file by another program (a removal of an interface
-  // file's top entry, a rebuild): the writer opens the new file and waits for its turn again.
-  // Programs that remove entry after entry from a busy file can take the turn from a writer
-  // many times in a row, so the retries are bounded by time, not by their number: a writer
-  // that gave up after a fixed number of them lost its entry under a steady stream of removals.
-  const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    const int fd = OpenName(path, flags, creates, host, opened);
-    if (fd < 0 || HoldForWriting(fd, host, opened)) return fd;
-    close(fd);
-    if (std::chrono::steady_clock::now() - start > kWriterPatience) return -1;
-  }
+  const int fd = OpenMode(path, mode, flags, creates, opened);
+  if (fd >= 0) seen = InfoOf(opened);
+  return fd;
 }
 
 void Close(intptr_t handle) { close(static_cast<int>(handle)); }

@@ -635,7 +635,7 @@ ULONGLONG Patience(File::Mode mode) {
 
 }  // namespace
 
-intptr_t Open(const std::string& path, File::Mode mode) {
+intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   switch (mode) {
@@ -684,6 +684,13 @@ intptr_t Open(const std::string& path, File::Mode mode) {
   if (refused) {
     CloseHandle(file);
     return -1;
+  }
+  if (reads) {
+    seen.exists = true;
+    seen.length = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) |
+                                       info.nFileSizeLow);
+    seen.modified = UnixSeconds(info.ftLastWriteTime);
+    seen.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   }
   return reinterpret_cast<intptr_t>(file);
 }

@@ -173,11 +173,7 @@ bool EndsWith(std::string_view text, std::string_view piece) {
   return text.size() >= piece.size() && text.substr(text.size() - piece.size()) == piece;
 }
 
-namespace {
-
-// True when every line already ends with CR LF: each CR is followed by a LF, each LF follows a
-// CR, and the text is empty or ends with CR LF. One branch-free pass that the compiler
-// vectorises, since texts of megabytes come through here.
+// One branch-free pass that the compiler vectorises, since texts of megabytes come through here.
 bool HasCrLfLineEndsOnly(std::string_view text) {
   if (text.empty()) return true;
   if (!EndsWith(text, "\r\n") || text.front() == '\n') return false;
@@ -188,8 +184,6 @@ bool HasCrLfLineEndsOnly(std::string_view text) {
   }
   return unpaired == 0;
 }
-
-}  // namespace
 
 void UseCrLfLineEnds(std::string& text) {
   if (HasCrLfLineEndsOnly(text)) return;

@@ -15,60 +15,13 @@
 
 namespace Data {
 
-namespace {
-
-constexpr size_t kMinRead = 64 * 1024;
-// The shared buffer keeps its room up to this size; a larger databank gives it back after
-// its read.
-constexpr size_t kKeptScratch = 4 * 1024 * 1024;
-
-
-}  // namespace
-
-// ---- Bytes -----------------------------------------------------------------------------------
-
-char* Bytes::Room(size_t more) {
-  if (capacity_ - size_ < more) {
-    const size_t capacity = std::max(size_ + more, capacity_ * 2);
-    std::unique_ptr<char[]> data(new char[capacity]);
-    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
-    data_ = std::move(data);
-    capacity_ = capacity;
-  }
-  return data_.get() + size_;
-}
-
-void Bytes::Trim(size_t keep) {
-  if (capacity_ <= keep) return;
-  data_.reset();
-  size_ = 0;
-  capacity_ = 0;
-}
-
-bool ReadWhole(Platform::File& file, Bytes& into, int64_t expected) {
-  into.Clear();
-  size_t ask = expected >= 0 ? static_cast<size_t>(expected) + 1
-                             : std::max(into.Capacity(), kMinRead);
-  for (;;) {
-    char* room = into.Room(ask);
-    const int64_t got = file.Read(room, static_cast<int64_t>(ask));
-    if (got <= 0) return !file.ReadFailed();
-    into.Grow(static_cast<size_t>(got));
-    if (static_cast<size_t>(got) < ask && expected >= 0 &&
-        into.View().size() == static_cast<size_t>(expected)) {
-      return true;
-    }
-    ask = std::max(into.Capacity() - into.View().size(), kMinRead);
-  }
-}
-
 ScratchBytes::ScratchBytes() : bytes_(State().scratchLent ? &own_ : &State().scratch) {
   if (bytes_ != &own_) State().scratchLent = true;
 }
 
 ScratchBytes::~ScratchBytes() {
   if (bytes_ == &own_) return;
-  bytes_->Trim(kKeptScratch);
+  bytes_->Trim(Platform::kKeptRoom);
   State().scratchLent = false;
 }
 

@@ -100,12 +100,22 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
   return Platform::DeleteFile(swap);
 }
 
+// How a swap file is looked for. A lock of this store is made under the exact name that its
+// rebuild looked for, so rebuilds and writers look for that name: one stat. Only a databank
+// that is missing is looked for in any spelling, which on Linux costs a listing of the folder:
+// a program of the older way may have renamed it away under another.
+enum class Look { ExactName, AnySpelling };
+
+bool SwapStands(const std::string& swap, Look look) {
+  return look == Look::ExactName ? Platform::ExactFileExists(swap) : Platform::Stat(swap).exists;
+}
+
 // Waits while the swap file stands; a stale one is brought back (RecoverSwap). False when the
 // wait ended with the file still there: a living program holds it.
-bool WaitForSwap(const std::string& swap, const std::string& path) {
+bool WaitForSwap(const std::string& swap, const std::string& path, Look look) {
   std::optional<Platform::Stopwatch> waiting;  // from the first look that found the file
   Platform::Stopwatch sinceWaitingText(0);     // a waiting mark rounded up may stand ahead
-  while (Platform::Stat(swap).exists) {
+  while (SwapStands(swap, look)) {
     if (LeftOverLock(swap)) continue;
     Platform::Yield(1);
     const double now = Platform::Timer();
@@ -128,7 +138,7 @@ bool WaitForSwap(const std::string& swap, const std::string& path) {
 
 std::string AllocateSwap(const std::string& name) {
   const std::string swap = SwapPath(name);
-  WaitForSwap(swap, ResolveDatabankPath(name));
+  WaitForSwap(swap, ResolveDatabankPath(name), Look::ExactName);
   if (State().logging) {
     Log::LogDatabankIO("Database [" + name + "] ==>> allocated swap [" + swap + "]");
   }
@@ -147,12 +157,13 @@ bool RebuildUnderWay(const std::string& name) {
 // Waits for the very file the look found: a wait on another spelling could end at once and
 // leave the writer looking again and again.
 bool AwaitRebuild(const std::string& name) {
-  return WaitForSwap(GivenNameSwapPath(name), ResolveDatabankPath(name));
+  return WaitForSwap(GivenNameSwapPath(name), ResolveDatabankPath(name), Look::ExactName);
 }
 
 bool AwaitMissingDatabank(const std::string& name) {
   const std::string path = ResolveDatabankPath(name);
-  return Platform::Stat(path).exists || WaitForSwap(GivenNameSwapPath(name), path);
+  return Platform::Stat(path).exists ||
+         WaitForSwap(GivenNameSwapPath(name), path, Look::AnySpelling);
 }
 
 }  // namespace Data

@@ -42,7 +42,7 @@ KeyLine FindKeyLine(Platform::File& file, const std::string& key) {
   KeyLine result;
   if (!file.IsOpen()) return result;
   ScratchBytes bytes;
-  ReadWhole(file, *bytes);
+  ReadWhole(file, *bytes, file.Seen().exists ? file.Seen().length : -1);
   Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset = 0;

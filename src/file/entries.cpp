@@ -46,8 +46,7 @@ EntrySplit SplitTopEntry(std::string_view bytes) {
     const std::string_view line = bytes.substr(pos, end - pos);
     if (IsSeparatorLine(line)) {
       if (separatorSeen) {
-        parts.rest.assign(bytes.data() + pos, bytes.size() - pos);
-        Text::UseCrLfLineEnds(parts.rest);
+        parts.rest = bytes.substr(pos);
         break;
       }
       separatorSeen = true;
@@ -59,6 +58,13 @@ EntrySplit SplitTopEntry(std::string_view bytes) {
     if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
   return parts;
+}
+
+std::string_view WithCrLfLineEnds(std::string_view text, std::string& mended) {
+  if (Text::HasCrLfLineEndsOnly(text)) return text;
+  mended.assign(text);
+  Text::UseCrLfLineEnds(mended);
+  return mended;
 }
 
 bool WriteInterfaceEntry(std::string& path, const std::string& text) {
@@ -82,12 +88,19 @@ bool WriteInterfaceEntry(std::string& path, const std::string& text) {
 }
 
 std::string ReadInterfaceFile(std::string& path) {
+  Platform::FileInfo seen;
+  return ReadInterfaceFile(path, seen);
+}
+
+std::string ReadInterfaceFile(std::string& path, Platform::FileInfo& seen) {
+  seen = {};
   if (Text::TrimView(path).empty()) return {};
   path = ResolveInterfacePath(path);
   // A missing file does not open and an empty one has no line: both read as the empty text,
   // without a separate look at the file first (the spy reads at every pulse).
   Platform::File file(path, Platform::File::Mode::Read);
   if (!file.IsOpen()) return {};
+  seen = file.Seen();
   const std::string text = TopEntryText(file);
   const int channel = file.Channel();
   file.Close();

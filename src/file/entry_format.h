@@ -15,12 +15,17 @@ namespace File {
 inline bool IsSeparatorLine(std::string_view line) { return Text::StartsWith(line, "---"); }
 
 // A whole interface file taken apart: the top entry's text lines, each followed by CR LF
-// (separator lines left out), and the rest from the second separator line on, every line
-// ended with CR LF.
+// (separator lines left out), and the rest from the second separator line on as it stands in
+// the bytes (empty when there is no second separator).
 struct EntrySplit {
-  std::string top, rest;
+  std::string top;
+  std::string_view rest;
 };
 EntrySplit SplitTopEntry(std::string_view bytes);
+
+// The text with every line ended by CR LF: the text itself when it is so already, or else a
+// mended copy kept in `mended`.
+std::string_view WithCrLfLineEnds(std::string_view text, std::string& mended);
 
 // A channel number as the log texts quote it, after one blank.
 inline std::string ChannelText(int channel) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/bytes.h"
 #include "common/platform.h"
 #include "zav/text.h"
 #include "file/copies.h"
@@ -72,9 +73,9 @@ std::vector<std::string> EntriesOf(std::string_view bytes) {
 // What of `rest` the file does not hold yet: the remainder when the file is a beginning of it
 // (a copy back cut anywhere, even inside an entry), otherwise each entry of it that the file
 // holds fewer times (entries that other programs appended meanwhile stand among them).
-std::string Lacking(std::string file, const std::string& rest) {
+std::string Lacking(std::string file, std::string_view rest) {
   if (file.size() <= rest.size() && rest.compare(0, file.size(), file) == 0) {
-    return rest.substr(file.size());
+    return std::string(rest.substr(file.size()));
   }
   Text::UseCrLfLineEnds(file);
   const auto held = EntriesOf(file);
@@ -93,7 +94,10 @@ std::string Lacking(std::string file, const std::string& rest) {
 
 bool ReadFileAt(const std::string& path, std::string& bytes) {
   Platform::File file(path, Platform::File::Mode::Read);
-  return file.IsOpen() && ReadWhole(file, bytes);
+  Platform::Bytes read;
+  if (!file.IsOpen() || !Platform::ReadWhole(file, read)) return false;
+  bytes.assign(read.View());
+  return true;
 }
 
 // "<folder>\VOK.<name>.<counter>.0.TMP<end>", the first such name not taken.
@@ -115,7 +119,8 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
   std::string copy, file;
   if (!ReadFileAt(claimed, copy)) return;
   if (Platform::Stat(path).exists && !ReadFileAt(path, file)) return;
-  const std::string lacking = Lacking(file, SplitTopEntry(copy).rest);
+  std::string mended;
+  const std::string lacking = Lacking(file, WithCrLfLineEnds(SplitTopEntry(copy).rest, mended));
   if (!lacking.empty() && !Platform::AppendToFile(path, lacking)) return;
   Platform::DeleteFile(claimed);
 }

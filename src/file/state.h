@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/bytes.h"
 #include "zav/text_pair.h"
 
 namespace File {
@@ -16,6 +17,8 @@ struct FileState {
   bool startupGuard = false;
   std::string lastName;  // one-entry memo of ResolveInterfacePath
   std::string lastPath;
+
+  Platform::Bytes removal;  // the read of an interface file whose top entry is removed
 
   TextPair lastSource;  // the record of the latest ParseSourceLine (Source, Text)
 };

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "common/bytes.h"
 #include "common/platform.h"
 #include "zav/text.h"
 #include "file/copies.h"
@@ -47,7 +48,7 @@ std::string FreeCopyName(const std::string& folder, const std::string& path) {
 // The new file, beside the old one so that a rename can put it in its place. It is made
 // exclusively under the first such name that can be made: a taken name fails at once, and the
 // folder is looked at only when a name could not be made for another reason.
-bool WriteNewFile(const std::string& path, const std::string& bytes, std::string& name,
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& name,
                   std::string& channel) {
   const std::string head = CopyNameHead(FolderOf(path), path);
   Platform::File file;
@@ -69,23 +70,27 @@ struct Removal {
   std::string channelOld, channelNew, newFile;
 };
 
-// `length`: the file's size a moment ago, so that it is read into one buffer of that size.
+// `length`: the file's size a moment ago, so that it is read in one read. The read goes into a
+// buffer kept from removal to removal, and the new file is written straight from it.
 Removal Remove(const std::string& path, int64_t length, std::string& taken) {
   Removal removal;
   Platform::File held(path, Platform::File::Mode::Hold);
   removal.channelOld = ChannelText(held);
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(length) + 1);
-  if (!held.IsOpen() || !ReadWhole(held, bytes) || bytes.empty()) {
+  Platform::Bytes& bytes = State().removal;
+  if (!held.IsOpen() || !Platform::ReadWhole(held, bytes, length) || bytes.View().empty()) {
     removal.channelNew = ChannelText(Platform::LowestFreeChannel());
+    bytes.Trim(Platform::kKeptRoom);
     return removal;
   }
-  const EntrySplit parts = SplitTopEntry(bytes);
-  if (WriteNewFile(path, parts.rest, removal.newFile, removal.channelNew)) {
+  const EntrySplit parts = SplitTopEntry(bytes.View());
+  std::string mended;
+  if (WriteNewFile(path, WithCrLfLineEnds(parts.rest, mended), removal.newFile,
+                   removal.channelNew)) {
     removal.removed = Platform::ReplaceHeldFile(held, path, removal.newFile);
     if (!removal.removed) Platform::DeleteFile(removal.newFile);
   }
   if (removal.removed) taken = parts.top;
+  bytes.Trim(Platform::kKeptRoom);
   return removal;
 }
 
@@ -94,12 +99,6 @@ Removal Remove(const std::string& path, int64_t length, std::string& taken) {
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('\\');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-bool ReadWhole(Platform::File& file, std::string& bytes) {
-  char chunk[65536];
-  while (const int64_t n = file.Read(chunk, sizeof chunk)) bytes.append(chunk, static_cast<size_t>(n));
-  return !file.ReadFailed();
 }
 
 namespace {

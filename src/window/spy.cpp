@@ -18,11 +18,6 @@ void SetTimerToPulse(WindowView& view) {
   if (TimerCanTake(pulse)) view.SetTimerInterval(pulse);
 }
 
-// The top entry's lines; an empty file has no entry to read.
-void ShowContents(WindowView& view, std::string path, int64_t length) {
-  view.SetContents(length == 0 ? "[Empty]" : File::ReadInterfaceFile(path));
-}
-
 }  // namespace
 
 void RefreshInterfaceList(WindowView& view) {
@@ -41,12 +36,22 @@ void SpyTimer(WindowView& view) {
   const std::string path = Data::Query(kRootDatabank, selected);
   if (path.empty()) return;
   // Looked at where it is read (a name without a folder lies in the program folder), so that
-  // size, time and entry come from the one file a receiver reads.
-  const Platform::FileInfo file = Platform::Stat(File::ResolveInterfacePath(path));
+  // size, time and entry come from the one file a receiver reads. With the contents shown, the
+  // open that reads the entry tells size and time as well.
+  const bool contents = view.ContentsChecked();
+  Platform::FileInfo file;
+  std::string entry;
+  if (contents) {
+    std::string read = path;
+    entry = File::ReadInterfaceFile(read, file);
+  } else {
+    file = Platform::Stat(File::ResolveInterfacePath(path));
+  }
   if (!file.exists) return;  // what was shown stays
   view.SetSizeText(Text::Number(file.length));
   view.SetModifiedText(Platform::GeneralDateTime(file.modified));
-  if (view.ContentsChecked()) ShowContents(view, path, file.length);
+  // An empty file has no entry to read.
+  if (contents) view.SetContents(file.length == 0 ? "[Empty]" : entry);
 }
 
 void InterfacesClick(WindowView& view) { SpyTimer(view); }

@@ -89,6 +89,7 @@ TEST_F(SetValueTest, WritesTheCheapestWayAndLogsWhatItDid) {
       EXPECT_FALSE(HostExists(kBank));
     }
     EXPECT_FALSE(HostExists(kSwap));
+    EXPECT_FALSE(HostExists(std::string(kBank) + ".MEB.TMP"));  // neither new nor old file
     const std::string written = c.written ? c.written : c.value;
     const std::vector<std::string> finish = {
         "Database C:\\Data\\Bank serial " + std::to_string(c.bankChannel) + " Set [" + c.key +

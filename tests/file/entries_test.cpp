@@ -58,6 +58,22 @@ TEST_F(InterfaceEntryTest, EntriesAreReadAndConsumedFromTheTop) {
   EXPECT_TRUE(HostExists(path));
 }
 
+// Size and time come from the open that read the entry, so they go with it.
+TEST_F(InterfaceEntryTest, ReadTellsWhatTheFileWasWhenItWasRead) {
+  Platform::FileInfo seen;
+  std::string path = box_;
+  EXPECT_EQ(File::ReadInterfaceFile(path, seen), "");
+  EXPECT_FALSE(seen.exists);
+  File::WriteInterfaceEntry(box_, "A");
+  File::WriteInterfaceEntry(box_, "B");
+  path = box_;
+  EXPECT_EQ(File::ReadInterfaceFile(path, seen), "A\r\n");
+  const Platform::FileInfo looked = Platform::Stat(box_);
+  EXPECT_TRUE(seen.exists);
+  EXPECT_EQ(seen.length, looked.length);
+  EXPECT_EQ(seen.modified, looked.modified);
+}
+
 TEST_F(InterfaceEntryTest, BlankTextOrPathWritesAndLogsNothing) {
   File::ResetInterfaceLog(false);
   struct Case {
