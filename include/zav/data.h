@@ -89,12 +89,11 @@ void RemoveEntry(const std::string& name, const std::string& key);
 using LineCopy = std::function<void(std::string_view line, std::string& out)>;
 
 // Rewrites an existing databank line by line under its swap-file lock, as every rebuild of a
-// databank does: waits for the swap file (AllocateSwap), renames the databank to it, writes
-// the new databank at its own path from what `copy` makes of each line, and deletes the swap
-// file. True when the databank holds the new text; false when it is missing or any step
-// failed, and then it keeps every line it had (the swap file stays only when putting the old
-// file back failed too: it then holds the only full copy). Reads and writes the databank and
-// its swap file in the databank temporary folder.
+// databank does: waits for the swap file (AllocateSwap) and creates it, writes the new
+// databank beside the old one from what `copy` makes of each line, puts it in the old one's
+// place in one rename, and deletes the swap file. True when the databank holds the new text;
+// false when it is missing or any step failed, and then it keeps every line it had. Other
+// programs find the databank whole, old or new, at every moment.
 bool RewriteDatabank(const std::string& name, const LineCopy& copy);
 
 // ---- Cache maintenance -----------------------------------------------------------------------

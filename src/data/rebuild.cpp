@@ -6,6 +6,8 @@
 // any step leaves the old one (or the new one), and a failed step costs nothing. Writers that
 // come during the copy wait for the new file, so no append or in-place write is lost.
 
+#include <functional>
+
 #include "common/platform.h"
 #include "common/stopwatch.h"
 #include "zav/text.h"
@@ -19,41 +21,76 @@ namespace Data {
 
 namespace {
 
-constexpr size_t kFlushAt = 64 * 1024;
 constexpr int kHoldTries = 1000;  // one pause of about a millisecond between tries
 constexpr float kHoldSeconds = 1.0f;  // and no longer than this by the timer
 // The new databank is written beside the old one under this name, so that one rename on the
 // same drive puts it in place.
 const char* const kFreshEnd = ".MEB.TMP";
 
-// Lines the rebuild drops: blank lines, lines with an empty key or an empty value, and every
-// entry line of the key being written.
-bool Dropped(std::string_view line, const std::string& key) {
+// Lines the rebuild keeps: all but blank lines, lines with an empty key or an empty value, and
+// the entry lines of the key being written.
+bool Kept(std::string_view line, const KeyMatcher& key) {
+  size_t equals;
+  if (key.Matches(line, equals)) return false;
   const auto entry = SplitEntryLine(line);
-  if (!entry) return Text::TrimView(line).empty();
-  return entry->key.empty() || entry->value.empty() || Text::SameText(entry->key, key);
+  if (!entry) return !Text::TrimView(line).empty();
+  return !entry->key.empty() && !entry->value.empty();
 }
 
-// Copies the lines of `from` into `to` as `copy` turns them out, and then `tail`. `length`:
-// the size `from` had a moment ago (-1: unknown).
-bool CopyLines(Platform::File& from, Platform::File& to, const LineCopy& copy,
-               const std::string& tail, int64_t length) {
-  std::string& out = State().copyBuffer;
-  out.clear();
-  ScratchBytes bytes;
-  if (!ReadWhole(from, *bytes, length)) return false;
-  Lines lines((*bytes).View());
+// Whether a CR LF stands at `at`.
+bool CrLfAt(std::string_view text, size_t at) {
+  return at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n';
+}
+
+// The kept lines of `text`, each ended with CR LF. Lines that already end so go over in runs,
+// as the bytes they are, so that a databank that keeps most of its lines costs a few copies.
+void CopyKeptLines(std::string_view text, const LineKeep& keeps, std::string& out) {
+  size_t runStart = 0;
+  size_t runEnd = 0;  // kept lines from runStart to here are still to go over
+  const auto endRun = [&] {
+    out.append(text.substr(runStart, runEnd - runStart));
+    runStart = runEnd = 0;
+  };
+  Lines lines(text);
   std::string_view line;
   int64_t offset;
   while (lines.Next(line, offset)) {
-    copy(line, out);
-    if (out.size() >= kFlushAt) {
-      if (!to.Write(out)) return false;
-      out.clear();
+    if (!keeps(line)) continue;
+    const auto at = static_cast<size_t>(offset);
+    if (CrLfAt(text, at + line.size())) {
+      if (at != runEnd) {
+        endRun();
+        runStart = at;
+      }
+      runEnd = at + line.size() + 2;
+    } else {
+      endRun();
+      AppendLine(out, line);
     }
   }
-  out += tail;
-  return out.empty() || to.Write(out);
+  endRun();
+}
+
+// The new databank's text: what `copy` makes of the old one's, then `tail`.
+using TextCopy = std::function<void(std::string_view text, std::string& out)>;
+
+// Reads `from` whole (`length`: its size a moment ago) and writes the new databank to `to` in
+// one write. The buffer of the new text keeps its room up to the size a kept buffer keeps.
+bool CopyText(Platform::File& from, Platform::File& to, const TextCopy& copy,
+              const std::string& tail, int64_t length) {
+  std::string& out = State().copyBuffer;
+  out.clear();
+  bool written = false;
+  {
+    ScratchBytes bytes;
+    if (ReadWhole(from, *bytes, length)) {
+      copy((*bytes).View(), out);
+      out += tail;
+      written = out.empty() || to.Write(out);
+    }
+  }
+  if (out.capacity() > Platform::kKeptRoom) std::string().swap(out);
+  return written;
 }
 
 // The databank held against writers for the copy (see Platform::File::Mode::ReadHeld). A
@@ -94,6 +131,38 @@ bool PutInPlace(const std::string& fresh, const std::string& path, Platform::Fil
   return false;
 }
 
+// The rebuild under the swap-file lock (see the top of this file); the new databank's text is
+// what `copy` makes of the old one's, then `tail`.
+Rebuilt Rebuild(const std::string& path, const std::string& swap, const TextCopy& copy,
+                const std::string& tail) {
+  Rebuilt result;
+  // Appending and inscribing refuse a read-only databank; so does the rebuild.
+  const Platform::FileInfo bankInfo = Platform::Stat(path);
+  if (bankInfo.readOnly) return result;
+  Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
+  if (!lock.IsOpen()) return result;  // another program rebuilds it: the databank stays
+  result.swapChannel = lock.Channel();
+  const std::string fresh = path + kFreshEnd;
+  bool replaced = false;
+  {
+    Platform::File held = HoldDatabank(path);
+    if (held.IsOpen()) {
+      Platform::File bank = CreateFresh(fresh);
+      result.bankChannel = bank.Channel();
+      const bool copied =
+          bank.IsOpen() && CopyText(held, bank, copy, tail, bankInfo.length) && !held.ReadFailed();
+      bank.Close();
+      replaced = copied && PutInPlace(fresh, path, held);
+    }
+  }
+  if (!replaced && Platform::Stat(fresh).exists) Platform::DeleteFile(fresh);
+  // The lock goes last: until then programs that follow the swap-file rule wait.
+  lock.Close();
+  Platform::DeleteFile(swap);
+  result.ok = replaced;
+  return result;
+}
+
 }  // namespace
 
 Rebuilt RebuildWithout(const std::string& name, const std::string& path, const std::string& key,
@@ -117,42 +186,29 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
     return result;
   }
 
-  return RebuildThroughSwap(
-      path, swap,
-      [&](std::string_view line, std::string& out) {
-        if (!Dropped(line, key)) AppendLine(out, line);
-      },
-      entry);
+  const KeyMatcher matcher(key);
+  return RebuildKeeping(
+      path, swap, [&](std::string_view line) { return Kept(line, matcher); }, entry);
 }
 
 Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
                            const std::string& tail) {
-  Rebuilt result;
-  // Appending and inscribing refuse a read-only databank; so does the rebuild.
-  const Platform::FileInfo bankInfo = Platform::Stat(path);
-  if (bankInfo.readOnly) return result;
-  Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
-  if (!lock.IsOpen()) return result;  // another program rebuilds it: the databank stays
-  result.swapChannel = lock.Channel();
-  const std::string fresh = path + kFreshEnd;
-  bool replaced = false;
-  {
-    Platform::File held = HoldDatabank(path);
-    if (held.IsOpen()) {
-      Platform::File bank = CreateFresh(fresh);
-      result.bankChannel = bank.Channel();
-      const bool copied =
-          bank.IsOpen() && CopyLines(held, bank, copy, tail, bankInfo.length) && !held.ReadFailed();
-      bank.Close();
-      replaced = copied && PutInPlace(fresh, path, held);
-    }
-  }
-  if (!replaced && Platform::Stat(fresh).exists) Platform::DeleteFile(fresh);
-  // The lock goes last: until then programs that follow the swap-file rule wait.
-  lock.Close();
-  Platform::DeleteFile(swap);
-  result.ok = replaced;
-  return result;
+  return Rebuild(
+      path, swap,
+      [&](std::string_view text, std::string& out) {
+        Lines lines(text);
+        std::string_view line;
+        int64_t offset;
+        while (lines.Next(line, offset)) copy(line, out);
+      },
+      tail);
+}
+
+Rebuilt RebuildKeeping(const std::string& path, const std::string& swap, const LineKeep& keeps,
+                       const std::string& tail) {
+  return Rebuild(
+      path, swap,
+      [&](std::string_view text, std::string& out) { CopyKeptLines(text, keeps, out); }, tail);
 }
 
 }  // namespace Data

@@ -73,12 +73,8 @@ void RemoveAllSerials(const std::string& name, const std::string& prefix) {
     return;
   }
   const std::string_view wanted = Text::TrimView(prefix);
-  const Rebuilt rebuilt = RebuildThroughSwap(
-      path, swap,
-      [&](std::string_view line, std::string& out) {
-        if (KeepsOutOfList(line, wanted)) AppendLine(out, line);
-      },
-      "");
+  const Rebuilt rebuilt = RebuildKeeping(
+      path, swap, [&](std::string_view line) { return KeepsOutOfList(line, wanted); }, "");
   ForgetImage(path);
   if (!logging) return;
   Log::LogDatabankIO("Database " + name + " serial " + Text::Number(rebuilt.bankChannel) +

@@ -82,20 +82,28 @@ struct Rebuilt {
   int swapChannel = 0;  // channel of the swap file, 0 when none was opened
 };
 
-// The standard method: the databank is moved to its swap file and written again without the
-// key's lines (and without blank lines and lines with an empty key or value), then the entry
-// trimmed key "=" trimmed value at the end unless the value is blank. On any failure the
-// databank keeps every entry it had.
+// The standard method: the databank is written again without the key's lines (and without
+// blank lines and lines with an empty key or value), then the entry trimmed key "=" trimmed
+// value at the end unless the value is blank. On any failure the databank keeps every entry it
+// had.
 Rebuilt RebuildWithout(const std::string& name, const std::string& path, const std::string& key,
                        const std::string& value);
 
-// Rebuilds an existing databank through its swap file `swap` (as AllocateSwap returned it): the
-// databank is renamed to the swap path, which takes the lock; every line of it is handed to
-// copy(line, out), which appends to `out` what the line becomes in the new file (CR LF ended),
-// or nothing to leave it out; `tail` follows; deleting the swap file releases the lock. On any
-// failure the old databank is put back with every entry it had. (LineCopy: "zav/data.h".)
+// Rebuilds an existing databank under the lock of its swap file `swap` (as AllocateSwap
+// returned it): creating the swap file takes the lock, the new databank is written beside the
+// old one and takes its place in one rename, deleting the swap file releases the lock. Every
+// line of the old databank is handed to copy(line, out), which appends to `out` what the line
+// becomes in the new file (CR LF ended), or nothing to leave it out; `tail` follows. On any
+// failure the databank keeps every entry it had. (LineCopy: "zav/data.h".)
 Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
                            const std::string& tail);
+
+// Whether a line of the old databank goes into the new one, as it stands (CR LF ended).
+using LineKeep = std::function<bool(std::string_view line)>;
+// RebuildThroughSwap that keeps or drops lines as they stand: kept lines go over in runs of
+// bytes, which makes the rebuild of a large databank cost little more than its copy.
+Rebuilt RebuildKeeping(const std::string& path, const std::string& swap, const LineKeep& keeps,
+                       const std::string& tail);
 
 // Appends the line as it stands, ended with CR LF.
 inline void AppendLine(std::string& out, std::string_view line) {
