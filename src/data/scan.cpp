@@ -130,41 +130,73 @@ bool KeyMatcher::Matches(std::string_view line, size_t& equals) const {
 
 namespace {
 
-// Upper-cases `size` bytes: a-z 16 at a time, and through the table wherever a byte above 127
-// stands.
-void UpperCopy(const char* from, char* to, size_t size) {
+// The bytes that equal `c` without regard to case (`c` upper-cased): `c` and at most one more,
+// or `single` false when there are more than two.
+struct CaseForms {
+  char a, b;
+  bool single = true;  // at most two forms: a and b (which may be the same byte)
+};
+
+CaseForms FormsOf(char c) {
   const auto& upper = UpperTable();
-  size_t i = 0;
+  CaseForms forms{c, c};
+  int others = 0;
+  for (int x = 0; x < 256; ++x) {
+    const char byte = static_cast<char>(x);
+    if (byte != c && upper[static_cast<unsigned char>(byte)] == c && ++others == 1) forms.b = byte;
+  }
+  forms.single = others <= 1;
+  return forms;
+}
+
+// Whether the bytes at `at` equal `wanted` (upper-cased) without regard to case.
+bool SameNoCaseAt(const char* at, std::string_view wanted) {
+  const auto& upper = UpperTable();
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (upper[static_cast<unsigned char>(at[i])] != wanted[i]) return false;
+  }
+  return true;
+}
+
+// The first place at or after `from` where `wanted` (upper-cased, not empty) stands in `text`
+// without regard to case, or npos. Places are picked 32 at a time by the key's first and last
+// bytes, in either case, at the key's distance apart, and only those are compared whole: the
+// text is read once and never copied.
+size_t FindNoCase(std::string_view text, std::string_view wanted, size_t from) {
+  const size_t n = wanted.size();
+  if (text.size() < n) return std::string_view::npos;
+  const size_t places = text.size() - n + 1;  // the key fits at 0 .. places - 1
+  size_t at = from;
 #if defined(__SSE2__)
-  const __m128i beforeA = _mm_set1_epi8('a' - 1);
-  const __m128i afterZ = _mm_set1_epi8('z' + 1);
-  const __m128i caseBit = _mm_set1_epi8(0x20);
-  for (; i + 16 <= size; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    if (_mm_movemask_epi8(v) != 0) {
-      for (size_t j = i; j < i + 16; ++j) to[j] = upper[static_cast<unsigned char>(from[j])];
-      continue;
+  const CaseForms first = FormsOf(wanted.front());
+  const CaseForms last = FormsOf(wanted.back());
+  if (first.single && last.single) {
+    const __m128i firstA = _mm_set1_epi8(first.a), firstB = _mm_set1_epi8(first.b);
+    const __m128i lastA = _mm_set1_epi8(last.a), lastB = _mm_set1_epi8(last.b);
+    // Bit i: the first and last bytes fit for the place at + i.
+    const auto fits = [&](size_t at) {
+      const auto* bytes = text.data() + at;
+      const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+      const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 1));
+      const __m128i heads = _mm_or_si128(_mm_cmpeq_epi8(head, firstA), _mm_cmpeq_epi8(head, firstB));
+      const __m128i tails = _mm_or_si128(_mm_cmpeq_epi8(tail, lastA), _mm_cmpeq_epi8(tail, lastB));
+      return static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(heads, tails)));
+    };
+    for (; at + 32 <= places; at += 32) {
+      for (uint32_t bits = fits(at) | fits(at + 16) << 16; bits != 0; bits &= bits - 1) {
+        const size_t place = at + static_cast<size_t>(std::countr_zero(bits));
+        if (SameNoCaseAt(text.data() + place, wanted)) return place;
+      }
     }
-    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                     _mm_sub_epi8(v, _mm_and_si128(lower, caseBit)));
   }
 #endif
-  for (; i < size; ++i) to[i] = upper[static_cast<unsigned char>(from[i])];
+  for (; at < places; ++at) {
+    if (SameNoCaseAt(text.data() + at, wanted)) return at;
+  }
+  return std::string_view::npos;
 }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// The first place of `part` in `text` at or after `from`, or npos.
-size_t FindBytes(std::string_view text, std::string_view part, size_t from) {
-#if defined(__GLIBC__)
-  const auto* hit = static_cast<const char*>(
-      memmem(text.data() + from, text.size() - from, part.data(), part.size()));
-  return hit ? static_cast<size_t>(hit - text.data()) : std::string_view::npos;
-#else
-  return text.find(part, from);
-#endif
-}
 
 }  // namespace
 
@@ -202,24 +234,12 @@ bool FindFirstEntry(std::string_view text, std::string_view key, std::string_vie
     }
     return false;
   }
-  // The text is upper-cased a window at a time, so that the search stays in the processor's
-  // cache and ends where the key is found. Windows overlap by the key's length less one, so
-  // that a place across two windows is found in the first.
-  constexpr size_t kWindow = 16 * 1024;
-  std::vector<char>& window = State().upperWindow;
-  window.resize(kWindow + wanted.size());
-  for (size_t start = 0; start + wanted.size() <= text.size(); start += kWindow) {
-    const size_t length = std::min(text.size() - start, kWindow + wanted.size() - 1);
-    UpperCopy(text.data() + start, window.data(), length);
-    const std::string_view upper(window.data(), length);
-    for (size_t from = 0;;) {
-      const size_t hit = FindBytes(upper, wanted, from);
-      if (hit == std::string_view::npos || hit >= kWindow) break;
-      if (EntryAt(text, start + hit, wanted.size(), field)) return true;
-      from = hit + 1;
-    }
+  for (size_t from = 0;;) {
+    const size_t hit = FindNoCase(text, wanted, from);
+    if (hit == std::string_view::npos) return false;
+    if (EntryAt(text, hit, wanted.size(), field)) return true;
+    from = hit + 1;
   }
-  return false;
 }
 
 }  // namespace Data

@@ -73,7 +73,6 @@ struct DataState {
   // the system and ask for it again each time.
   Bytes scratch;            // the scanner's shared read buffer (ScratchBytes)
   bool scratchLent = false;
-  std::vector<char> upperWindow;  // the scanner's upper-cased window of a text
   std::string copyBuffer;         // a rebuild's lines on their way to the new file
 };
 

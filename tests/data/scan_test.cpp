@@ -85,12 +85,13 @@ TEST_F(ScanTest, TheWholeTextSearchFindsTheFirstEntryLineAsTheLinesDo) {
     for (char& c : text) c = "kKeE= \r\nx\xc9"[random() % 11];
     texts.push_back(text);
   }
-  // The key's line on and across the border of the search's 16 KB windows.
+  // The key's line far into a long text, where the search's steps of 16 places end and the
+  // last places are looked at one by one.
   for (size_t at = 16370; at < 16390; ++at) {
     texts.push_back(std::string(at, 'x') + "\r\n ke = v\r\n");
     texts.push_back(std::string(at, 'x') + "\nk\r  KE=w");
   }
-  const char* keys[] = {"ke", " KE ", "k", " ", "e=k", "\xe9"};
+  const char* keys[] = {"ke", " KE ", "k", " ", "e=k", "\xe9", "kEeK"};
   for (const std::string& text : texts) {
     for (const char* key : keys) {
       const Data::KeyMatcher matcher(key);
