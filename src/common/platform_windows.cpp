@@ -172,6 +172,16 @@ int64_t UnixSeconds(const FILETIME& time) {
   return ticks / kTicksPerSecond - kSeconds1601To1970;
 }
 
+// What a look at a normal file tells, from its attributes, size and time of last write.
+FileInfo InfoOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME& written) {
+  FileInfo info;
+  info.exists = true;
+  info.length = static_cast<int64_t>((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow);
+  info.modified = UnixSeconds(written);
+  info.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  return info;
+}
+
 }  // namespace
 
 namespace Host {
@@ -189,12 +199,8 @@ FileInfo Stat(const std::string& path) {
   // lag behind a file that another process is still writing.
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(host.c_str(), GetFileExInfoStandard, &data)) return info;
-  info.exists = true;
-  info.length =
-      static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
-  info.modified = UnixSeconds(data.ftLastWriteTime);
-  info.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  return info;
+  return InfoOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow,
+                data.ftLastWriteTime);
 }
 
 bool PathTaken(const std::string& path) {
@@ -472,8 +478,10 @@ OVERLAPPED At(int64_t position) {
 // swap copy would make an entry written at that moment fail. So an open that meets a sharing
 // violation tries again for a short while; a file that another program keeps locked still
 // fails, only a little later.
+constexpr ULONGLONG kSharingPatienceMs = 250;
+
 HANDLE OpenSharing(const std::string& host, DWORD access, DWORD share, DWORD disposition,
-                   ULONGLONG patienceMs = 250) {
+                   ULONGLONG patienceMs = kSharingPatienceMs) {
   const ULONGLONG deadline = GetTickCount64() + patienceMs;
   for (;;) {
     const HANDLE file = CreateFileA(host.c_str(), access, share, nullptr, disposition,
@@ -630,7 +638,7 @@ namespace {
 ULONGLONG Patience(File::Mode mode) {
   const bool writes = mode == File::Mode::Append || mode == File::Mode::ReadWrite;
   return writes ? std::chrono::duration_cast<std::chrono::milliseconds>(kWriterPatience).count()
-                : 250;
+                : kSharingPatienceMs;
 }
 
 }  // namespace
@@ -686,11 +694,8 @@ intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
     return -1;
   }
   if (reads) {
-    seen.exists = true;
-    seen.length = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) |
-                                       info.nFileSizeLow);
-    seen.modified = UnixSeconds(info.ftLastWriteTime);
-    seen.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    seen = InfoOf(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow,
+                  info.ftLastWriteTime);
   }
   return reinterpret_cast<intptr_t>(file);
 }

@@ -133,12 +133,11 @@ bool PutInPlace(const std::string& fresh, const std::string& path, Platform::Fil
 
 // The rebuild under the swap-file lock (see the top of this file); the new databank's text is
 // what `copy` makes of the old one's, then `tail`.
-Rebuilt Rebuild(const std::string& path, const std::string& swap, const TextCopy& copy,
-                const std::string& tail) {
+Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const std::string& swap,
+                const TextCopy& copy, const std::string& tail) {
   Rebuilt result;
   // Appending and inscribing refuse a read-only databank; so does the rebuild.
-  const Platform::FileInfo bankInfo = Platform::Stat(path);
-  if (bankInfo.readOnly) return result;
+  if (bank.readOnly) return result;
   Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
   if (!lock.IsOpen()) return result;  // another program rebuilds it: the databank stays
   result.swapChannel = lock.Channel();
@@ -147,11 +146,11 @@ Rebuilt Rebuild(const std::string& path, const std::string& swap, const TextCopy
   {
     Platform::File held = HoldDatabank(path);
     if (held.IsOpen()) {
-      Platform::File bank = CreateFresh(fresh);
-      result.bankChannel = bank.Channel();
+      Platform::File made = CreateFresh(fresh);
+      result.bankChannel = made.Channel();
       const bool copied =
-          bank.IsOpen() && CopyText(held, bank, copy, tail, bankInfo.length) && !held.ReadFailed();
-      bank.Close();
+          made.IsOpen() && CopyText(held, made, copy, tail, bank.length) && !held.ReadFailed();
+      made.Close();
       replaced = copied && PutInPlace(fresh, path, held);
     }
   }
@@ -174,27 +173,28 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
                                 ? std::string()
                                 : Text::Trim(key) + "=" + Text::Trim(value) + "\r\n";
 
-  if (!Platform::Stat(path).exists) {
+  const Platform::FileInfo bank = Platform::Stat(path);
+  if (!bank.exists) {
     // Nothing to rebuild and no lock taken: a removal is done, a value starts a new file.
     if (entry.empty()) {
       result.ok = true;
       return result;
     }
-    Platform::File bank(path, Platform::File::Mode::Append);
-    result.bankChannel = bank.Channel();
-    result.ok = bank.Write(entry);
+    Platform::File created(path, Platform::File::Mode::Append);
+    result.bankChannel = created.Channel();
+    result.ok = created.Write(entry);
     return result;
   }
 
   const KeyMatcher matcher(key);
   return RebuildKeeping(
-      path, swap, [&](std::string_view line) { return Kept(line, matcher); }, entry);
+      path, bank, swap, [&](std::string_view line) { return Kept(line, matcher); }, entry);
 }
 
-Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
-                           const std::string& tail) {
+Rebuilt RebuildThroughSwap(const std::string& path, const Platform::FileInfo& bank,
+                           const std::string& swap, const LineCopy& copy, const std::string& tail) {
   return Rebuild(
-      path, swap,
+      path, bank, swap,
       [&](std::string_view text, std::string& out) {
         Lines lines(text);
         std::string_view line;
@@ -204,10 +204,10 @@ Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, con
       tail);
 }
 
-Rebuilt RebuildKeeping(const std::string& path, const std::string& swap, const LineKeep& keeps,
-                       const std::string& tail) {
+Rebuilt RebuildKeeping(const std::string& path, const Platform::FileInfo& bank,
+                       const std::string& swap, const LineKeep& keeps, const std::string& tail) {
   return Rebuild(
-      path, swap,
+      path, bank, swap,
       [&](std::string_view text, std::string& out) { CopyKeptLines(text, keeps, out); }, tail);
 }
 

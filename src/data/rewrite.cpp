@@ -13,7 +13,7 @@ bool RewriteDatabank(const std::string& name, const LineCopy& copy) {
   // A missing databank may stand in an older program's swap file: it comes back first.
   if (path.empty() || !AwaitMissingDatabank(name) || !Platform::Stat(path).exists) return false;
   const std::string swap = AllocateSwap(name);
-  const bool rebuilt = RebuildThroughSwap(path, swap, copy, "").ok;
+  const bool rebuilt = RebuildThroughSwap(path, Platform::Stat(path), swap, copy, "").ok;
   ForgetImage(path);
   return rebuilt;
 }

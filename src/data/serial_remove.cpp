@@ -65,7 +65,8 @@ void RemoveAllSerials(const std::string& name, const std::string& prefix) {
   // A missing databank may stand in an older program's swap file: it comes back first.
   const bool there = AwaitMissingDatabank(name);
   const std::string swap = AllocateSwap(name);
-  if (!there || swap.empty() || !DatabankExists(path)) {
+  const Platform::FileInfo bank = path.empty() ? Platform::FileInfo{} : Platform::Stat(path);
+  if (!there || swap.empty() || !bank.exists) {
     if (logging) {
       Log::LogDatabankIO("Database " + name + " serial 0 RemoveAllSerials [" + prefix +
                          "] DATABANK NOT FOUND!!");
@@ -74,7 +75,7 @@ void RemoveAllSerials(const std::string& name, const std::string& prefix) {
   }
   const std::string_view wanted = Text::TrimView(prefix);
   const Rebuilt rebuilt = RebuildKeeping(
-      path, swap, [&](std::string_view line) { return KeepsOutOfList(line, wanted); }, "");
+      path, bank, swap, [&](std::string_view line) { return KeepsOutOfList(line, wanted); }, "");
   ForgetImage(path);
   if (!logging) return;
   Log::LogDatabankIO("Database " + name + " serial " + Text::Number(rebuilt.bankChannel) +

@@ -90,20 +90,20 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
                        const std::string& value);
 
 // Rebuilds an existing databank under the lock of its swap file `swap` (as AllocateSwap
-// returned it): creating the swap file takes the lock, the new databank is written beside the
+// returned it); `bank` is the caller's look at the databank after that wait: creating the swap file takes the lock, the new databank is written beside the
 // old one and takes its place in one rename, deleting the swap file releases the lock. Every
 // line of the old databank is handed to copy(line, out), which appends to `out` what the line
 // becomes in the new file (CR LF ended), or nothing to leave it out; `tail` follows. On any
 // failure the databank keeps every entry it had. (LineCopy: "zav/data.h".)
-Rebuilt RebuildThroughSwap(const std::string& path, const std::string& swap, const LineCopy& copy,
-                           const std::string& tail);
+Rebuilt RebuildThroughSwap(const std::string& path, const Platform::FileInfo& bank,
+                           const std::string& swap, const LineCopy& copy, const std::string& tail);
 
 // Whether a line of the old databank goes into the new one, as it stands (CR LF ended).
 using LineKeep = std::function<bool(std::string_view line)>;
 // RebuildThroughSwap that keeps or drops lines as they stand: kept lines go over in runs of
 // bytes, which makes the rebuild of a large databank cost little more than its copy.
-Rebuilt RebuildKeeping(const std::string& path, const std::string& swap, const LineKeep& keeps,
-                       const std::string& tail);
+Rebuilt RebuildKeeping(const std::string& path, const Platform::FileInfo& bank,
+                       const std::string& swap, const LineKeep& keeps, const std::string& tail);
 
 // Appends the line as it stands, ended with CR LF.
 inline void AppendLine(std::string& out, std::string_view line) {

@@ -70,14 +70,15 @@ struct Removal {
   std::string channelOld, channelNew, newFile;
 };
 
-// `length`: the file's size a moment ago, so that it is read in one read. The read goes into a
-// buffer kept from removal to removal, and the new file is written straight from it.
-Removal Remove(const std::string& path, int64_t length, std::string& taken) {
+// The file is read in one read of the length its hold found, into a buffer kept from removal to
+// removal, and the new file is written straight from it.
+Removal Remove(const std::string& path, std::string& taken) {
   Removal removal;
   Platform::File held(path, Platform::File::Mode::Hold);
   removal.channelOld = ChannelText(held);
   Platform::Bytes& bytes = State().removal;
-  if (!held.IsOpen() || !Platform::ReadWhole(held, bytes, length) || bytes.View().empty()) {
+  if (!held.IsOpen() || !Platform::ReadWhole(held, bytes, held.Seen().length) ||
+      bytes.View().empty()) {
     removal.channelNew = ChannelText(Platform::LowestFreeChannel());
     bytes.Trim(Platform::kKeptRoom);
     return removal;
@@ -110,7 +111,7 @@ bool Take(std::string& path, std::string& text, bool logRead) {
   BringBackLeftovers(path);
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists || info.length == 0) return false;
-  const Removal removal = Remove(path, info.length, text);
+  const Removal removal = Remove(path, text);
   if (State().logging) {
     if (logRead && !text.empty()) LogUse("Read (" + path + "," + removal.channelOld + "): [" + text + "]");
     LogUse("Deleted top entry from " + path + "," + removal.channelOld + ", swap " +
