@@ -138,8 +138,8 @@ Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const s
   Rebuilt result;
   // Appending and inscribing refuse a read-only databank; so does the rebuild.
   if (bank.readOnly) return result;
-  Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
-  if (!lock.IsOpen()) return result;  // another program rebuilds it: the databank stays
+  Platform::File lock = TakeSwap(swap, path);
+  if (!lock.IsOpen()) return result;  // a living program kept the lock: the databank stays
   result.swapChannel = lock.Channel();
   const std::string fresh = path + kFreshEnd;
   bool replaced = false;

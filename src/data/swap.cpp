@@ -160,6 +160,20 @@ bool AwaitRebuild(const std::string& name) {
   return WaitForSwap(GivenNameSwapPath(name), ResolveDatabankPath(name), Look::ExactName);
 }
 
+// Several writers may find the lock free at one moment; one creation wins, and the others wait
+// for the winner's rebuild and try again, instead of giving up on a write that nothing stands
+// in the way of. Bounded by the time-out, so a lock taken over and over ends the tries.
+Platform::File TakeSwap(const std::string& swap, const std::string& path) {
+  const Platform::Stopwatch trying;
+  for (;;) {
+    Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
+    if (lock.IsOpen() || !Platform::ExactFileExists(swap) || trying.Elapsed() > kTimeOut ||
+        !WaitForSwap(swap, path, Look::ExactName)) {
+      return lock;
+    }
+  }
+}
+
 bool AwaitMissingDatabank(const std::string& name) {
   const std::string path = ResolveDatabankPath(name);
   return Platform::Stat(path).exists ||

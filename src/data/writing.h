@@ -50,6 +50,11 @@ struct KeyLine {
 // the open waits for the rebuild to end.
 Platform::File OpenForSearch(const std::string& name, const std::string& path);
 
+// Takes the lock of a rebuild of the databank at `path`: creates its swap file `swap` (as
+// AllocateSwap names it), waiting as AllocateSwap does while another program holds it. Not
+// open when the lock could not be taken.
+Platform::File TakeSwap(const std::string& swap, const std::string& path);
+
 // Whether a rebuild of the databank is under way: its swap file stands.
 bool RebuildUnderWay(const std::string& name);
 

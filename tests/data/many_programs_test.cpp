@@ -80,7 +80,9 @@ TEST_F(ManyProgramsTest, EveryKeyHoldsItsLastReportedValueAndNothingElseIsLost) 
       for (const std::string& line : Lines(journal)) {
         const size_t bar = line.find('|');
         const size_t bar2 = line.rfind('|');
-        if (line.substr(bar2 + 1) == "1") last[line.substr(0, bar)] = line.substr(bar + 1, bar2 - bar - 1);
+        // Writers that meet never turn each other away: each waits for the other's rebuild.
+        EXPECT_EQ(line.substr(bar2 + 1), "1") << writers << " writers, " << line;
+        last[line.substr(0, bar)] = line.substr(bar + 1, bar2 - bar - 1);
       }
       for (const auto& [key, value] : last) {
         if (key == "Shared") {

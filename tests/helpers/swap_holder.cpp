@@ -1,6 +1,8 @@
-// A second process for the swap-file tests: creates the swap file named on the command line
-// (Windows form, on the drives the environment maps), holds it for the given milliseconds and
-// deletes it, as a writer in the middle of a rebuild would.
+// A second process for the swap-file tests: puts the swap file named on the command line
+// (Windows form, on the drives the environment maps) in place, holds it for the given
+// milliseconds and deletes it, as a program of the older way does in the middle of a rebuild.
+// The file appears whole, by one rename, as the databank renamed to the swap path would: an
+// empty swap file is a lock whose program may have died.
 
 #include <cstdlib>
 #include <string>
@@ -10,7 +12,8 @@
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const std::string swap = argv[1];
-  if (!Platform::AppendToFile(swap, "held\r\n")) return 1;
+  const std::string made = swap + ".new";
+  if (!Platform::AppendToFile(made, "held\r\n") || !Platform::RenameFile(made, swap)) return 1;
   Platform::Yield(std::atoi(argv[2]));
   return Platform::DeleteFile(swap) ? 0 : 1;
 }
