@@ -3,11 +3,17 @@
 // interface temporary folder and copy all but its top entry back; one that died leaves the
 // copy, with the file missing, part copied back or whole. On Windows this store's own removal
 // moves the held file aside to "<new file>.OLD" before the new file takes its place; a kill
-// between the two renames leaves that beside the file. Such a leftover, once older than seven
+// between the two renames leaves that beside the file. A swap copy, once older than seven
 // seconds (the system's rule for a stale swap file), comes back at the next removal: moved
 // back whole when the file is missing, otherwise the entries after its top entry that the file
 // lacks are appended and it goes. A finished removal's top entry is not brought back, and
 // bringing back twice adds nothing.
+//
+// A file moved aside comes back at once: its remover's hold keeps every other program from
+// renaming it while the remover lives, so a claim that succeeds finds a dead remover's file.
+// Its removal finished only if the file begins with the new file the remover wrote (writers
+// only append); otherwise a sender made the file anew in the moment between the renames, and
+// the top entry, which no receiver was given, comes back too.
 
 #include <chrono>
 #include <set>
@@ -27,6 +33,8 @@ namespace {
 
 constexpr int64_t kStaleAfter = 7;  // seconds
 const char* const kAsideEnd = ".OLD";
+
+bool IsAside(const char* end) { return std::string_view(end) == kAsideEnd; }
 
 bool IsHex(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
@@ -92,6 +100,10 @@ std::string Lacking(std::string file, std::string_view rest) {
   return lacking;
 }
 
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+
 bool ReadFileAt(const std::string& path, std::string& bytes) {
   Platform::File file(path, Platform::File::Mode::Read);
   Platform::Bytes read;
@@ -119,8 +131,11 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
   std::string copy, file;
   if (!ReadFileAt(claimed, copy)) return;
   if (Platform::Stat(path).exists && !ReadFileAt(path, file)) return;
-  std::string mended;
-  const std::string lacking = Lacking(file, WithCrLfLineEnds(SplitTopEntry(copy).rest, mended));
+  std::string mendedRest, mendedWhole;
+  const std::string_view rest = WithCrLfLineEnds(SplitTopEntry(copy).rest, mendedRest);
+  const bool unfinished = IsAside(end) && !StartsWith(file, rest);
+  const std::string lacking =
+      Lacking(file, unfinished ? WithCrLfLineEnds(copy, mendedWhole) : rest);
   if (!lacking.empty() && !Platform::AppendToFile(path, lacking)) return;
   Platform::DeleteFile(claimed);
 }
@@ -129,7 +144,9 @@ void BringBackFrom(const std::string& path, const std::string& folder, const cha
   const std::string name = path.substr(path.find_last_of('\\') + 1);
   for (const std::string& file : Platform::FilesIn(folder)) {
     const std::string leftover = folder + "\\" + file;
-    if (IsCopyOf(file, name, end) && Stale(leftover)) BringBack(path, name, leftover, folder, end);
+    if (IsCopyOf(file, name, end) && (IsAside(end) || Stale(leftover))) {
+      BringBack(path, name, leftover, folder, end);
+    }
   }
 }
 

@@ -47,6 +47,10 @@ TEST_F(LeftoversTest, ALeftoverCopysEntriesComeBackOnceAtTheNextRemoval) {
       {"part, a sender's entry behind", swapCopy, "BD", Entry("D") + Entry("C")},
       {"aside, file missing", aside, nullptr, Entry("B") + Entry("C")},
       {"aside, file replaced", aside, "BC", Entry("C")},
+      {"aside, a sender's entry behind", aside, "BCD", Entry("C") + Entry("D")},
+      // Killed between its two renames: a sender made the file anew, and the entry that no
+      // receiver was given comes back behind the sender's.
+      {"aside, a sender made the file", aside, "D", Entry("A") + Entry("B") + Entry("C")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -57,7 +61,7 @@ TEST_F(LeftoversTest, ALeftoverCopysEntriesComeBackOnceAtTheNextRemoval) {
       WriteBytes(kFile, bytes);
     }
     WriteBytes(c.leftover, kWhole);
-    Age(c.leftover);
+    if (c.leftover == swapCopy) Age(c.leftover);  // one moved aside needs no age
     std::string path = kFile;
     EXPECT_TRUE(File::RemoveTopEntry(path));
     EXPECT_EQ(ReadBytes(kFile), c.after);
