@@ -162,14 +162,22 @@ bool AwaitRebuild(const std::string& name) {
 
 // Several writers may find the lock free at one moment; one creation wins, and the others wait
 // for the winner's rebuild and try again, instead of giving up on a write that nothing stands
-// in the way of. Bounded by the time-out, so a lock taken over and over ends the tries.
+// in the way of. A lock just deleted may refuse its creation for a moment without standing
+// (on Windows while another program still has it open), so a failure with no lock in sight is
+// tried again a few times before it counts. Bounded by the time-out, so a lock taken over and
+// over ends the tries.
 Platform::File TakeSwap(const std::string& swap, const std::string& path) {
+  constexpr int kUnseenTries = 100;  // about a millisecond apart
   const Platform::Stopwatch trying;
-  for (;;) {
+  for (int unseen = 0;;) {
     Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
-    if (lock.IsOpen() || !Platform::ExactFileExists(swap) || trying.Elapsed() > kTimeOut ||
-        !WaitForSwap(swap, path, Look::ExactName)) {
-      return lock;
+    if (lock.IsOpen() || trying.Elapsed() > kTimeOut) return lock;
+    if (Platform::ExactFileExists(swap)) {
+      if (!WaitForSwap(swap, path, Look::ExactName)) return lock;
+    } else if (++unseen >= kUnseenTries) {
+      return lock;  // the lock cannot be made here: the folder or its rights
+    } else {
+      Platform::Yield(1);
     }
   }
 }
