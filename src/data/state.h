@@ -56,6 +56,9 @@ struct DataState {
   bool startupGuard = false;
   std::string lastName;  // one-entry memo of ResolveDatabankPath
   std::string lastPath;
+  // The swap file that the last wait for a swap file gave up on: a living program held it
+  // through the whole time-out. Taking the lock right after does not wait for it again.
+  std::string heldSwap;
 
   Ring<ValueSlot> readCache;
   Ring<ValueSlot> writeCache;

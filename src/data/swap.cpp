@@ -112,7 +112,7 @@ bool SwapStands(const std::string& swap, Look look) {
 
 // Waits while the swap file stands; a stale one is brought back (RecoverSwap). False when the
 // wait ended with the file still there: a living program holds it.
-bool WaitForSwap(const std::string& swap, const std::string& path, Look look) {
+bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
   std::optional<Platform::Stopwatch> waiting;  // from the first look that found the file
   Platform::Stopwatch sinceWaitingText(0);     // a waiting mark rounded up may stand ahead
   while (SwapStands(swap, look)) {
@@ -132,6 +132,13 @@ bool WaitForSwap(const std::string& swap, const std::string& path, Look look) {
     }
   }
   return true;
+}
+
+// AwaitSwap, remembering a lock that a living program kept through the whole time-out.
+bool WaitForSwap(const std::string& swap, const std::string& path, Look look) {
+  const bool free = AwaitSwap(swap, path, look);
+  State().heldSwap = free ? std::string() : swap;
+  return free;
 }
 
 }  // namespace
@@ -173,7 +180,8 @@ Platform::File TakeSwap(const std::string& swap, const std::string& path) {
     Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
     if (lock.IsOpen() || trying.Elapsed() > kTimeOut) return lock;
     if (Platform::ExactFileExists(swap)) {
-      if (!WaitForSwap(swap, path, Look::ExactName)) return lock;
+      // The wait just before gave up on this very lock: one time-out is all a write waits.
+      if (State().heldSwap == swap || !WaitForSwap(swap, path, Look::ExactName)) return lock;
     } else if (++unseen >= kUnseenTries) {
       return lock;  // the lock cannot be made here: the folder or its rights
     } else {

@@ -97,7 +97,10 @@ TEST_F(NothingLostTest, ALiveLockIsNeverBroken) {
   Platform::File lock(kSwap, Platform::File::Mode::CreateExclusive);
   ASSERT_TRUE(lock.IsOpen());
   WaitQuickly();
+  const double from = Platform::Timer();
   EXPECT_FALSE(Data::WriteValue(kBank, "A", "longer"));
+  // The search waits out one time-out and AllocateSwap another; taking the lock adds none.
+  EXPECT_LT(Platform::Timer() - from, 2 * 7.0 + 3);
   EXPECT_TRUE(HostExists(kSwap));
   EXPECT_EQ(ReadBytes(kBank), "A=1\r\n");
   lock.Close();
