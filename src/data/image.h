@@ -25,7 +25,7 @@ constexpr size_t kMaxImages = 8;
 constexpr size_t kMaxImageFile = 1024 * 1024;
 constexpr size_t kImageBudget = 4 * 1024 * 1024;
 
-// What the module's state keeps of the images (DataState::images).
+// ---- What the module's state keeps of the images (DataState::images) -----------------------
 
 // An entry line as the index holds it: the trimmed key part and the trimmed value, as places
 // in the image's bytes.

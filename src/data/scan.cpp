@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -130,23 +128,28 @@ bool KeyMatcher::Matches(std::string_view line, size_t& equals) const {
 
 namespace {
 
-// The bytes that equal `c` without regard to case (`c` upper-cased): `c` and at most one more,
-// or `single` false when there are more than two.
+// The bytes that equal an upper-cased byte without regard to case: the byte and at most one
+// more, or `single` false when there are more than two.
 struct CaseForms {
   char a, b;
   bool single = true;  // at most two forms: a and b (which may be the same byte)
 };
 
-CaseForms FormsOf(char c) {
-  const auto& upper = UpperTable();
-  CaseForms forms{c, c};
-  int others = 0;
-  for (int x = 0; x < 256; ++x) {
-    const char byte = static_cast<char>(x);
-    if (byte != c && upper[static_cast<unsigned char>(byte)] == c && ++others == 1) forms.b = byte;
-  }
-  forms.single = others <= 1;
-  return forms;
+// The case forms of every byte, worked out once, like the upper-case table.
+const std::array<CaseForms, 256>& CaseFormsTable() {
+  static const std::array<CaseForms, 256> table = [] {
+    const auto& upper = UpperTable();
+    std::array<CaseForms, 256> t{};
+    std::array<int, 256> others{};
+    for (size_t c = 0; c < t.size(); ++c) t[c] = {static_cast<char>(c), static_cast<char>(c)};
+    for (size_t x = 0; x < t.size(); ++x) {
+      const auto c = static_cast<unsigned char>(upper[x]);
+      if (c != x && ++others[c] == 1) t[c].b = static_cast<char>(x);
+    }
+    for (size_t c = 0; c < t.size(); ++c) t[c].single = others[c] <= 1;
+    return t;
+  }();
+  return table;
 }
 
 // Whether the bytes at `at` equal `wanted` (upper-cased) without regard to case.
@@ -168,8 +171,8 @@ size_t FindNoCase(std::string_view text, std::string_view wanted, size_t from) {
   const size_t places = text.size() - n + 1;  // the key fits at 0 .. places - 1
   size_t at = from;
 #if defined(__SSE2__)
-  const CaseForms first = FormsOf(wanted.front());
-  const CaseForms last = FormsOf(wanted.back());
+  const CaseForms& first = CaseFormsTable()[static_cast<unsigned char>(wanted.front())];
+  const CaseForms& last = CaseFormsTable()[static_cast<unsigned char>(wanted.back())];
   if (first.single && last.single) {
     const __m128i firstA = _mm_set1_epi8(first.a), firstB = _mm_set1_epi8(first.b);
     const __m128i lastA = _mm_set1_epi8(last.a), lastB = _mm_set1_epi8(last.b);
@@ -178,9 +181,11 @@ size_t FindNoCase(std::string_view text, std::string_view wanted, size_t from) {
       const auto* bytes = text.data() + at;
       const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
       const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 1));
-      const __m128i heads = _mm_or_si128(_mm_cmpeq_epi8(head, firstA), _mm_cmpeq_epi8(head, firstB));
-      const __m128i tails = _mm_or_si128(_mm_cmpeq_epi8(tail, lastA), _mm_cmpeq_epi8(tail, lastB));
-      return static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(heads, tails)));
+      const auto either = [](__m128i v, __m128i a, __m128i b) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
+      };
+      const __m128i both = _mm_and_si128(either(head, firstA, firstB), either(tail, lastA, lastB));
+      return static_cast<uint32_t>(_mm_movemask_epi8(both));
     };
     for (; at + 32 <= places; at += 32) {
       for (uint32_t bits = fits(at) | fits(at + 16) << 16; bits != 0; bits &= bits - 1) {

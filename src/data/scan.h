@@ -69,10 +69,10 @@ class KeyMatcher {
 };
 
 // The first entry line of the key in a whole text, as Query looks for it: true when there is
-// one, with `field` the text after its first "=" (untrimmed). The text is upper-cased a window
-// at a time and searched for the upper-cased key; a place found counts when only blanks stand
-// between it and the start of its line and blanks and "=" follow it. So the lines before the
-// key cost no work of their own, and nothing after it is looked at.
+// one, with `field` the text after its first "=" (untrimmed). The text is searched for the key
+// without regard to case, in place; a place found counts when only blanks stand between it and
+// the start of its line and blanks and "=" follow it. So the lines before the key cost no work
+// of their own, and nothing after it is looked at.
 bool FindFirstEntry(std::string_view text, std::string_view key, std::string_view& field);
 
 }  // namespace Data

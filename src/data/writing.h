@@ -95,8 +95,9 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
                        const std::string& value);
 
 // Rebuilds an existing databank under the lock of its swap file `swap` (as AllocateSwap
-// returned it); `bank` is the caller's look at the databank after that wait: creating the swap file takes the lock, the new databank is written beside the
-// old one and takes its place in one rename, deleting the swap file releases the lock. Every
+// returned it); `bank` is the caller's look at the databank after that wait. Creating the swap
+// file takes the lock (see TakeSwap), the new databank is written beside the old one and takes
+// its place in one rename, deleting the swap file releases the lock. Every
 // line of the old databank is handed to copy(line, out), which appends to `out` what the line
 // becomes in the new file (CR LF ended), or nothing to leave it out; `tail` follows. On any
 // failure the databank keeps every entry it had. (LineCopy: "zav/data.h".)
