@@ -27,6 +27,12 @@ struct FileInfo {
   int64_t length = 0;
   int64_t modified = 0;  // seconds since 1970-01-01 UTC
   bool readOnly = false;  // the file's attributes forbid writing to it
+  // The rest of the stamp, as far as the host tells it: the modification time's fraction of a
+  // second (0 where the file system keeps whole seconds), which file this is (0: not told),
+  // and whether it lies on a file system shared over a network.
+  int32_t modifiedNs = 0;
+  uint64_t identity = 0;
+  bool remote = false;
 };
 
 // Looks at the file at a system path (an exact-name test first, a search without regard to

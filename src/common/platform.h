@@ -158,6 +158,13 @@ bool StartProgram(const std::string& commandLine, int32_t windowStyle);
 
 // ---- Clock ---------------------------------------------------------------------------------
 
+// Whether any later change of the file would change its stamp (time to the file system's
+// resolution, length, identity). Not while the file's clock is still within the moment of its
+// last change: a write of the same length in that moment would leave the stamp as it is, so
+// what was read of the file may already be older than the file. Network file systems keep
+// whole seconds or another computer's clock, which earns them a margin of two seconds.
+bool ChangeWouldShow(const FileInfo& info);
+
 struct LocalTime {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };

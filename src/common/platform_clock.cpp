@@ -43,6 +43,14 @@ void NormaliseFake(FakeClock& fake) {
 
 }  // namespace
 
+bool ChangeWouldShow(const FileInfo& info) {
+  constexpr int64_t kBillion = 1000000000;
+  constexpr int64_t kRemoteMargin = 2 * kBillion;
+  const int64_t modified = info.modified * kBillion + info.modifiedNs;
+  const bool coarse = info.remote || info.modifiedNs == 0;
+  return Host::FileClockNow() > modified + (coarse ? kRemoteMargin : Host::kLocalStampMargin);
+}
+
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {
   auto& s = State();
   if (secondsSinceEpoch != s.lastSeconds || s.lastText.empty()) {

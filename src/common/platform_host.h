@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +28,27 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch);
 double SecondsSinceMidnight();
 std::string ExecutablePath();
 void Sleep(int milliseconds);
+// The clock that file systems stamp files with, in nanoseconds since 1970-01-01 UTC, and how far
+// a local file's stamp may lag behind it.
+int64_t FileClockNow();
+extern const int64_t kLocalStampMargin;
 
 // ---- Drives ----------------------------------------------------------------------------------
 // The drives the environment names, each with its folder checked (read once, by Paths::Drives).
 std::vector<Drive> ReadDrives();
 // Makes `hostFolder` stand for drive `letter` (the drives are not read yet).
 std::string UseDriveFolder(char letter, const std::string& hostFolder);
+
+// ---- File systems (POSIX hosts) ---------------------------------------------------------------
+// One mounted file system as the host lists it.
+struct MountSeen {
+  uint64_t device = 0;
+  std::string point, type, source, options, superOptions;
+  bool network = false;  // other computers may write its files
+};
+std::optional<MountSeen> MountOfDevice(uint64_t device);
+// Whether files of the device lie on a file system shared over a network (remembered).
+bool NetworkDevice(uint64_t device);
 
 // ---- Names -----------------------------------------------------------------------------------
 FileInfo Stat(const std::string& path);

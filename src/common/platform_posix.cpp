@@ -338,6 +338,9 @@ FileInfo InfoOf(const struct stat& st) {
   info.length = st.st_size;
   info.modified = st.st_mtime;
   info.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  info.modifiedNs = static_cast<int32_t>(st.st_mtim.tv_nsec);
+  info.identity = (static_cast<uint64_t>(st.st_dev) << 40) ^ static_cast<uint64_t>(st.st_ino);
+  info.remote = Host::NetworkDevice(st.st_dev);
   return info;
 }
 
@@ -595,6 +598,15 @@ double SecondsSinceMidnight() {
   localtime_r(&ts.tv_sec, &tm);
   return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + ts.tv_nsec / 1e9;
 }
+
+// Local file systems stamp files from the kernel's coarse clock: once it has moved past a
+// file's stamp, any later change gets a later one.
+int64_t FileClockNow() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+const int64_t kLocalStampMargin = 0;
 
 void Sleep(int milliseconds) {
   struct timespec ts {

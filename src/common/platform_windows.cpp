@@ -179,6 +179,8 @@ FileInfo InfoOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME&
   info.length = static_cast<int64_t>((static_cast<uint64_t>(sizeHigh) << 32) | sizeLow);
   info.modified = UnixSeconds(written);
   info.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  const uint64_t ticks = (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+  info.modifiedNs = static_cast<int32_t>(ticks % kTicksPerSecond) * 100;
   return info;
 }
 
@@ -439,6 +441,16 @@ std::string ExecutablePath() {
     buffer.resize(buffer.size() * 2);
   }
 }
+
+// Files are stamped from the system time, which moves in ticks of about 16 ms (under Wine the
+// host's file system stamps them from its own coarse clock): a margin of a few ticks.
+int64_t FileClockNow() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return (static_cast<int64_t>(ticks) - kSeconds1601To1970 * kTicksPerSecond) * 100;
+}
+const int64_t kLocalStampMargin = 50000000;
 
 void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 

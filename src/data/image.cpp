@@ -112,16 +112,8 @@ Image* Held(std::string_view path) {
 }
 
 bool Matches(const Image& image, const Platform::FileInfo& info) {
-  return image.valid && image.modified == info.modified && image.length == info.length;
-}
-
-// Whether another program could still change the file within the second of its stamp, which
-// the stamp would not show. A margin of one more second allows for a file server's clock.
-bool ChangeCouldFollowUnseen(int64_t modified) {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  return modified >= now - 1;
+  return image.valid && image.modified == info.modified && image.length == info.length &&
+         image.modifiedNs == info.modifiedNs && image.identity == info.identity;
 }
 
 }  // namespace
@@ -130,6 +122,12 @@ ImageAnswer AskImage(std::string_view path, const Platform::FileInfo& info, std:
   ImageAnswer answer;
   Image* image = Held(path);
   if (!image || !Matches(*image, info)) return answer;
+  if (!image->settled) {
+    // Read in the moment of a change, which a later write could share unseen: once that moment
+    // has passed, the next read makes an image that holds.
+    if (Platform::ChangeWouldShow(info)) image->valid = false;
+    return answer;
+  }
   image->lastUse = ++All().uses;
   if (!image->indexed) {
     Index(*image);
@@ -171,13 +169,15 @@ Bytes* ImageBuffer(std::string_view path, const Platform::FileInfo& info) {
   return &image->bytes;
 }
 
-void KeepImage(std::string_view path, const Platform::FileInfo& info) {
+void KeepImage(std::string_view path, const Platform::FileInfo& info, bool settled) {
   Image* image = Held(path);
   if (!image) return;
   image->modified = info.modified;
   image->length = info.length;
-  image->valid = image->bytes.View().size() == static_cast<size_t>(info.length) &&
-                 !ChangeCouldFollowUnseen(info.modified);
+  image->modifiedNs = info.modifiedNs;
+  image->identity = info.identity;
+  image->settled = settled;
+  image->valid = image->bytes.View().size() == static_cast<size_t>(info.length);
   KeepWithinBudget(*image);
 }
 

@@ -37,7 +37,10 @@ struct Image {
   std::string path;  // empty: the slot holds no databank
   int64_t modified = 0;
   int64_t length = -1;
-  bool valid = false;  // the bytes are the whole file as it was at (modified, length)
+  int32_t modifiedNs = 0;
+  uint64_t identity = 0;
+  bool valid = false;  // the bytes are the whole file as it was at its stamp
+  bool settled = false;  // read once any later change would change the stamp
   bool indexed = false;
   uint64_t lastUse = 0;
   Bytes bytes;
@@ -77,9 +80,10 @@ ImageAnswer AskImage(std::string_view path, const Platform::FileInfo& info, std:
 Bytes* ImageBuffer(std::string_view path, const Platform::FileInfo& info);
 
 // The buffer now holds the whole file as it was when `info` was taken: it becomes the image.
-// It is dropped instead when the bytes do not match the stamp's length, or when the file was
-// changed so lately that another change within the same second could follow unseen.
-void KeepImage(std::string_view path, const Platform::FileInfo& info);
+// It is dropped instead when the bytes do not match the stamp's length. `settled`: the read
+// began once any later change would change the stamp (Platform::ChangeWouldShow); an image read
+// in the moment of a change answers nothing, and is read again once the moment has passed.
+void KeepImage(std::string_view path, const Platform::FileInfo& info, bool settled);
 
 // Drops the image of a databank (this process wrote it), the images that a text names as
 // path or key (InvalidateCaches), or every image (ClearCaches).

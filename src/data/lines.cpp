@@ -14,12 +14,14 @@ namespace Data {
 
 namespace {
 
-// The file's stamp when it is a non-empty databank file, otherwise nothing.
-bool ReadableStamp(const std::string& path, std::string& stamp) {
+// The file's stamp when it is a non-empty databank file, otherwise nothing; `keeping`: the stamp
+// under which what is read now may be kept (KeepingStamp).
+bool ReadableStamp(const std::string& path, std::string& stamp, std::string& keeping) {
   if (path.empty() || path.back() == '\\') return false;
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists || info.length == 0) return false;
   stamp = StampOf(info);
+  keeping = KeepingStamp(info);
   return true;
 }
 
@@ -74,8 +76,8 @@ Pass ReadLines(const std::string& path, int32_t wanted) {
 TextPair QueryByLineNumber(const std::string& name, int32_t lineNumber) {
   auto& s = State();
   const std::string path = ResolveDatabankPath(name);
-  std::string stamp;
-  if (!ReadableStamp(path, stamp)) return {};
+  std::string stamp, keeping;
+  if (!ReadableStamp(path, stamp, keeping)) return {};
 
   for (const LineSlot& slot : s.lineCache.slots) {
     if (slot.name == name && slot.stamp == stamp && slot.line == lineNumber) {
@@ -90,10 +92,10 @@ TextPair QueryByLineNumber(const std::string& name, int32_t lineNumber) {
 
   const Pass pass = ReadLines(path, lineNumber);
   // A pass that read to the end counted every line, a final empty one included.
-  if (!pass.found) FillCount(name, stamp, pass.lines);
+  if (!pass.found) FillCount(name, keeping, pass.lines);
   LineSlot& slot = s.lineCache.NextSlot();
   slot.name = name;
-  slot.stamp = stamp;
+  slot.stamp = keeping;
   slot.line = lineNumber;
   slot.entry = pass.entry;
   if (s.logging) {
@@ -107,8 +109,8 @@ TextPair QueryByLineNumber(const std::string& name, int32_t lineNumber) {
 int32_t CountLines(const std::string& name) {
   auto& s = State();
   const std::string path = ResolveDatabankPath(name);
-  std::string stamp;
-  if (!ReadableStamp(path, stamp)) return 0;
+  std::string stamp, keeping;
+  if (!ReadableStamp(path, stamp, keeping)) return 0;
 
   for (const CountSlot& slot : s.countCache.slots) {
     if (slot.name == name && slot.stamp == stamp) return slot.count;
@@ -116,7 +118,7 @@ int32_t CountLines(const std::string& name) {
 
   const Pass pass = ReadLines(path, 0);
   const int32_t count = pass.lines - (pass.lastEmpty ? 1 : 0);
-  FillCount(name, stamp, count);
+  FillCount(name, keeping, count);
   if (s.logging) {
     Log::LogDatabankIO("Database " + name + " serial " + Text::Number(pass.channel) +
                        "(number of lines) ==>> [" + Text::Number(count) + "]");

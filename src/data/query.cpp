@@ -19,12 +19,16 @@ struct Found {
   std::string value;
   int channel = 0;  // 0: no file was opened
   bool ended = false;  // the entry's line has its line end: no writer is still adding to it
+  bool settled = false;  // read once any later change would change the file's stamp
 };
 
 // Reads the whole file, into its image's buffer when the file may be kept as an image, and
 // finds the key's first entry line.
 Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std::string& key) {
   Found result;
+  // Judged before the read: a change unseen in the stamp can only come before this moment,
+  // and then the read sees it.
+  result.settled = Platform::ChangeWouldShow(info);
   Platform::File file(path, Platform::File::Mode::Read);
   if (!file.IsOpen()) return result;
   result.channel = file.Channel();
@@ -34,7 +38,7 @@ Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std
   Bytes& bytes = image ? *image : *scratch;
   const bool whole = ReadWhole(file, bytes, info.length);
   file.Close();
-  if (image && whole) KeepImage(trimmedPath, info);
+  if (image && whole) KeepImage(trimmedPath, info, result.settled);
 
   std::string_view field;
   result.found = FindFirstEntry(bytes.View(), key, field);
@@ -56,6 +60,7 @@ bool AnswerFromImage(const std::string& path, const Platform::FileInfo& info,
   if (answer.kind != ImageAnswer::kFound && answer.kind != ImageAnswer::kNotFound) return false;
   result.found = answer.kind == ImageAnswer::kFound;
   result.value = std::string(answer.value);
+  result.settled = true;  // images answer only then
   result.channel = Platform::LowestFreeChannel();
   return true;
 }
@@ -67,6 +72,19 @@ void LogDeCached(const std::string& name, const std::string& key, const char* ca
 }
 
 }  // namespace
+
+// A cached answer taken once any later change would change the stamp holds while the stamp
+// does; one cached in the moment of a change (a write of the same length in that moment keeps
+// the stamp) is held against the file until the moment has passed.
+bool StillHolds(ValueSlot& slot, const std::string& path, const Platform::FileInfo& info,
+                const std::string& key) {
+  if (slot.settled) return true;
+  const Found found = ReadKey(path, info, key);
+  const auto cached = Text::TrimView(slot.value);
+  if (found.found ? found.value != cached : !cached.empty()) return false;
+  slot.settled = found.settled;
+  return true;
+}
 
 std::string Query(const std::string& name, const std::string& key) {
   if (name.empty() || key.empty()) return {};
@@ -81,13 +99,15 @@ std::string Query(const std::string& name, const std::string& key) {
     return {};
   }
 
-  const std::string& stamp = StampOf(info);
-  if (const ValueSlot* hit = FindValue(s.writeCache, path, stamp, key)) {
+  const std::string stamp = StampOf(info);
+  ValueSlot* hit = FindValue(s.writeCache, path, stamp, key);
+  if (hit && StillHolds(*hit, path, info, key)) {
     const auto value = Text::TrimView(hit->value);
     if (s.logging) LogDeCached(name, key, "write", value);
     return std::string(value);
   }
-  if (const ValueSlot* hit = FindValue(s.readCache, path, stamp, key)) {
+  hit = FindValue(s.readCache, path, stamp, key);
+  if (hit && StillHolds(*hit, path, info, key)) {
     const auto value = Text::TrimView(hit->value);
     if (s.logging) LogDeCached(name, key, "read", value);
     return std::string(value);
@@ -99,15 +119,18 @@ std::string Query(const std::string& name, const std::string& key) {
   // The stamp taken before the read goes with what was read: a change made while reading
   // then shows as a new stamp and the next Query reads again.
   std::string readStamp = stamp;
+  bool settled = found.settled;
   if (found.found && found.value.empty() && found.ended) {
     // An entry with an empty value stands for no value: it is removed from the file. One
     // that meets the end of the file may be a long write that has not all arrived yet.
     RemoveEntry(name, key);
     readStamp = CurrentStamp(path);
+    settled = false;
   }
   ValueSlot& slot = s.readCache.NextSlot();
   slot.path = Text::Trim(path);
   slot.stamp = readStamp;
+  slot.settled = settled;
   slot.key = Text::Trim(key);
   slot.value = found.value;
   if (s.logging) {

@@ -57,7 +57,7 @@ FreeNumber FirstFree(const std::string& name, const std::string& prefix) {
   FreeNumber free;
   while (!Query(name, SerialKey(prefix, free.number)).empty()) ++free.number;
   // Query removes entries with an empty value: the stamp is taken after the probes.
-  RememberFree(name, prefix, free, CurrentStamp(path));
+  RememberFree(name, prefix, free, KeepingStamp(Platform::Stat(path)));
   return free;
 }
 
@@ -102,6 +102,8 @@ void AppendSerial(const std::string& name, const std::string& prefix, const std:
   if (stored) {
     next = free.listEnds ? FreeNumber{free.number + 1, true} : FreeInFile(path, prefix);
   }
+  // The stamp right after this process's own write: the list's end is known from what was
+  // written, not from a read that a change in the same moment could leave behind.
   RememberFree(name, prefix, next, CurrentStamp(path));
 }
 

@@ -83,7 +83,9 @@ bool AlreadyWritten(const std::string& path, const std::string& key, const std::
   auto& s = State();
   if (!HoldsValue(s.writeCache, path, key, value)) return false;
   const std::string_view wanted = value;
-  const ValueSlot* hit = FindValue(s.writeCache, path, CurrentStamp(path), key, &wanted);
+  const Platform::FileInfo info = Platform::Stat(path);
+  ValueSlot* hit = info.exists ? FindValue(s.writeCache, path, StampOf(info), key, &wanted) : nullptr;
+  if (hit && !StillHolds(*hit, path, info, key)) hit = nullptr;
   if (hit && s.logging) {
     Log::LogDatabankIO("Database " + Text::Trim(path) + " Set [" + Text::Trim(key) +
                        "] ==>> DeCached from write cache [" + Text::Trim(hit->value) +
@@ -103,6 +105,9 @@ void Finish(const Outcome& out, const std::string& name, const std::string& path
     slot.stamp = CurrentStamp(path);
     slot.key = key;
     slot.value = out.written;
+    // Another program's write of the same length in the moment of this one would keep the
+    // stamp: the slot is held against the file until that moment has passed.
+    slot.settled = false;
   }
   if (!s.logging) return;
   Log::LogDatabankIO("Database " + name + " serial " + Text::Number(out.bankChannel) + " Set [" +

@@ -14,13 +14,21 @@ DataState& State() {
 const std::string& StampOf(const Platform::FileInfo& info) {
   auto& s = State();
   for (const StampSlot& k : s.stamps) {
-    if (k.modified == info.modified && k.length == info.length) return k.stamp;
+    if (k.modified == info.modified && k.length == info.length &&
+        k.modifiedNs == info.modifiedNs && k.identity == info.identity) {
+      return k.stamp;
+    }
   }
   StampSlot& k = s.stamps[s.nextStamp];
   s.nextStamp = (s.nextStamp + 1) % s.stamps.size();
   k.modified = info.modified;
   k.length = info.length;
-  k.stamp = Text::Trim(Platform::GeneralDateTime(info.modified) + " " + Text::Number(info.length));
+  k.modifiedNs = info.modifiedNs;
+  k.identity = info.identity;
+  // The time and length as the system writes a stamp, then what the host tells beyond them:
+  // the fraction of the second and which file it is (a rebuild puts another file in place).
+  k.stamp = Text::Trim(Platform::GeneralDateTime(info.modified) + " " + Text::Number(info.length)) +
+            " " + std::to_string(info.modifiedNs) + " " + std::to_string(info.identity);
   return k.stamp;
 }
 
@@ -38,12 +46,11 @@ bool SlotHolds(const ValueSlot& slot, std::string_view path, std::string_view ke
 
 }  // namespace
 
-const ValueSlot* FindValue(const Ring<ValueSlot>& cache, std::string_view path,
-                           std::string_view stamp, std::string_view key,
-                           const std::string_view* value) {
+ValueSlot* FindValue(Ring<ValueSlot>& cache, std::string_view path, std::string_view stamp,
+                     std::string_view key, const std::string_view* value) {
   const auto wantedStamp = Text::TrimView(stamp);
   if (wantedStamp.empty()) return nullptr;
-  for (const auto& slot : cache.slots) {
+  for (auto& slot : cache.slots) {
     if (SlotHolds(slot, path, key, value) && Text::TrimView(slot.stamp) == wantedStamp) {
       return &slot;
     }
@@ -74,6 +81,10 @@ void ForgetValue(std::string_view path, std::string_view key) {
 std::string CurrentStamp(const std::string& path) {
   const Platform::FileInfo info = Platform::Stat(path);
   return info.exists ? StampOf(info) : std::string();
+}
+
+std::string KeepingStamp(const Platform::FileInfo& info) {
+  return info.exists && Platform::ChangeWouldShow(info) ? StampOf(info) : std::string();
 }
 
 }  // namespace Data

@@ -17,8 +17,11 @@
 namespace Data {
 
 // Read and write cache: the resolved path (trimmed), the file stamp, key and value.
+// `settled`: the stamp was taken once any later change of the file would change it. A slot
+// filled before that is confirmed by a read of the file until it settles (see Query).
 struct ValueSlot {
   std::string path, stamp, key, value;
+  bool settled = true;
 };
 
 struct LineSlot {
@@ -45,6 +48,8 @@ struct CountSlot {
 struct StampSlot {
   int64_t modified = -1;
   int64_t length = -1;
+  int32_t modifiedNs = -1;
+  uint64_t identity = 0;
   std::string stamp;
 };
 
@@ -88,9 +93,8 @@ const std::string& StampOf(const Platform::FileInfo& info);
 // The first slot that matches path, stamp and key, and the value when one is given (each
 // compared trimmed and exactly), or nullptr. A slot whose path is empty or ends with "\"
 // never matches, nor does any slot while the stamp cannot be taken (an empty stamp).
-const ValueSlot* FindValue(const Ring<ValueSlot>& cache, std::string_view path,
-                           std::string_view stamp, std::string_view key,
-                           const std::string_view* value = nullptr);
+ValueSlot* FindValue(Ring<ValueSlot>& cache, std::string_view path, std::string_view stamp,
+                     std::string_view key, const std::string_view* value = nullptr);
 
 // Whether some slot holds this path, key and value, whatever its stamp: only then can
 // FindValue with the value find a slot, and the stamp is worth taking.
@@ -101,7 +105,16 @@ bool HoldsValue(const Ring<ValueSlot>& cache, std::string_view path, std::string
 // and outer blanks): after a write, no older value of the key may be found before the new one.
 void ForgetValue(std::string_view path, std::string_view key);
 
+// Whether a cached answer found under the file's stamp `info` still tells the file's value
+// (see Query); confirms it against the file when it was cached in the moment of a change.
+bool StillHolds(ValueSlot& slot, const std::string& path, const Platform::FileInfo& info,
+                const std::string& key);
+
 // The stamp of the file as it is now; empty when no file exists.
 std::string CurrentStamp(const std::string& path);
+
+// The stamp under which what is read of the file from now on may be kept: its stamp once any
+// later change would change it, otherwise empty (a slot with an empty stamp never matches).
+std::string KeepingStamp(const Platform::FileInfo& info);
 
 }  // namespace Data

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "common/platform_testing.h"
 #include "zav/data.h"
@@ -16,12 +17,6 @@ class ImageTest : public ZavTest {
  protected:
   const std::string bank = "C:\\Bank";
 
-  // A databank last changed a minute ago: no change within its second can still come, so
-  // its image is kept.
-  void WriteSettled(const std::string& path, const std::string& bytes) {
-    WriteBytes(path, bytes);
-    SetModified(path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
-  }
   static void SetModified(const std::string& path, std::filesystem::file_time_type t) {
     std::filesystem::last_write_time(Platform::HostPath(path), t);
   }
@@ -96,15 +91,22 @@ TEST_F(ImageTest, AnotherProgramsWriteIsSeenOnTheNextRead) {
   EXPECT_EQ(Data::Query(bank, "K"), "later");
 }
 
-TEST_F(ImageTest, AFileChangedWithinTheCurrentSecondIsNotKept) {
-  // Another program could still write the same length within this second, unseen by the stamp.
+// Another program could still write the same length in the moment of the file's stamp, which
+// the stamp would not show: an image read in that moment answers nothing, and once the moment
+// has passed the file is read once more and its image kept.
+TEST_F(ImageTest, AFileReadInTheMomentOfAChangeIsReadAgainOnceItHasPassed) {
   WriteBytes(bank, "K=old\r\nA=1\r\n");
-  const auto second = Modified(bank);
+  SetModified(bank, std::filesystem::file_time_type::clock::now() + std::chrono::milliseconds(300));
+  const auto moment = Modified(bank);
   EXPECT_EQ(Data::Query(bank, "A"), "1");
-  EXPECT_EQ(Data::ImagesHeld(), 0u);
   WriteBytes(bank, "K=new\r\nA=1\r\n");
-  SetModified(bank, second);
+  SetModified(bank, moment);
   EXPECT_EQ(Data::Query(bank, "K"), "new");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  WriteBytes(bank, "K=neW\r\nA=1\r\n");
+  SetModified(bank, moment);
+  EXPECT_EQ(Data::Query(bank, "K"), "neW");
+  EXPECT_EQ(Data::ImagesHeld(), 1u);
 }
 
 TEST_F(ImageTest, WritesOfThisProcessDropTheImage) {

@@ -35,7 +35,7 @@ TEST_F(LinesTest, EntriesByLineAndTheCount) {
 }
 
 TEST_F(LinesTest, MissOnTheLastLineRecordsEveryLineRead) {
-  WriteBytes(kBank, "A = 1\r\nB = 2\r\n\r\n");
+  WriteSettled(kBank, "A = 1\r\nB = 2\r\n\r\n");
   EXPECT_EQ(Data::QueryByLineNumber(kBank, 3), TextPair{});
   const auto& slot = Data::State().countCache.slots[1];
   EXPECT_EQ(slot.name, kBank);
@@ -45,7 +45,7 @@ TEST_F(LinesTest, MissOnTheLastLineRecordsEveryLineRead) {
 }
 
 TEST_F(LinesTest, NumbersOutsideTheFileReadItWholeAndAreCached) {
-  WriteBytes(kBank, "A=1\r\nB=2\r\n");
+  WriteSettled(kBank, "A=1\r\nB=2\r\n");
   Data::ResetDatabankLog(false);
   for (int32_t line : {0, -1, 3}) EXPECT_EQ(Data::QueryByLineNumber(kBank, line), TextPair{});
   EXPECT_EQ(Data::QueryByLineNumber(kBank, 3), TextPair{});
@@ -59,7 +59,7 @@ TEST_F(LinesTest, NumbersOutsideTheFileReadItWholeAndAreCached) {
 }
 
 TEST_F(LinesTest, CachedAnswersAndTheirLogTexts) {
-  WriteBytes(kBank, "A=1\r\nB = 2\r\n");
+  WriteSettled(kBank, "A=1\r\nB = 2\r\n");
   Data::ResetDatabankLog(false);
   EXPECT_EQ(Data::CountLines(kBank), 2);
   EXPECT_EQ(Data::CountLines(kBank), 2);

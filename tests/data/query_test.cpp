@@ -64,13 +64,15 @@ TEST_F(QueryTest, LogTextsOfReadMissingAndCachedAnswers) {
                        "Database C:\\Bank Query [K] ==>> DeCached from read cache [V]\r\n");
 }
 
-TEST_F(QueryTest, AChangedLengthIsSeenButASameLengthRewriteInTheSameSecondIsNot) {
+// A rewrite of the same length that keeps the stamp can only come in the moment of the file's
+// last change; an answer read in that moment is held against the file.
+TEST_F(QueryTest, AChangeIsSeenEvenWhenItKeepsLengthAndStamp) {
   WriteBytes(bank, "K=old\r\n");
   const auto stamp = Modified(bank);
   EXPECT_EQ(Data::Query(bank, "K"), "old");
   WriteBytes(bank, "K=new\r\n");
   SetModified(bank, stamp);
-  EXPECT_EQ(Data::Query(bank, "K"), "old");
+  EXPECT_EQ(Data::Query(bank, "K"), "new");
   WriteBytes(bank, "K=newer\r\n");
   SetModified(bank, stamp);
   EXPECT_EQ(Data::Query(bank, "K"), "newer");

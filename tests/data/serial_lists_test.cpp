@@ -78,7 +78,7 @@ TEST_F(SerialListTest, AnAppendInscribedInPlaceTakesItsNumber) {
 }
 
 TEST_F(SerialListTest, TheCacheServesOnlyTheSameNameAndPrefixOnAnUnchangedFile) {
-  WriteBytes(bank, "Item1=a\r\nItem2=b\r\n");
+  WriteSettled(bank, "Item1=a\r\nItem2=b\r\n");
   EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 3);
   Data::ResetDatabankLog(false);
   EXPECT_EQ(Data::NextSerialNumber(bank, "Item"), 3);

@@ -34,6 +34,12 @@ std::string ZavTest::ReadBytes(const std::string& path) {
   return out.str();
 }
 
+void ZavTest::WriteSettled(const std::string& path, const std::string& bytes) {
+  WriteBytes(path, bytes);
+  std::filesystem::last_write_time(
+      Platform::HostPath(path), std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+}
+
 void ZavTest::WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(Platform::HostPath(path), std::ios::binary | std::ios::trunc);
   out << bytes;

@@ -17,6 +17,9 @@ class ZavTest : public ::testing::Test {
   // The real bytes of a file named in Windows form; empty when it cannot be read.
   static std::string ReadBytes(const std::string& path);
   static void WriteBytes(const std::string& path, const std::string& bytes);
+  // WriteBytes of a databank last changed a minute ago: no change can still follow unseen by
+  // its stamp, so what is read of it is kept.
+  static void WriteSettled(const std::string& path, const std::string& bytes);
   static bool HostExists(const std::string& path);
   static void MakeFolder(const std::string& path);
 
