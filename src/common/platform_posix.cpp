@@ -622,8 +622,16 @@ namespace {
 // open() that refuses anything but a normal file. O_NONBLOCK keeps a pipe from blocking the
 // open; it means nothing for normal files.
 // `st` receives what the file opened is.
+// A network file system answers ESTALE when another computer replaced the file between this
+// computer's look at the name and the open: the name is looked up again, a few times.
 int OpenNormal(const std::string& host, int flags, struct stat& st) {
-  const int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  constexpr int kStaleTries = 50;
+  int fd = -1;
+  for (int tries = 0; tries < kStaleTries; ++tries) {
+    fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd >= 0 || errno != ESTALE) break;
+    Sleep(1);
+  }
   if (fd < 0) return -1;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -788,16 +796,18 @@ bool Write(intptr_t handle, std::string_view bytes) {
   return true;
 }
 
-// O_APPEND makes the kernel find the end and write there in one step. It is set only for
-// this write, as it would also move positional writes to the end. The handle is a read-write
-// one, whose status flags OpenNormal left at O_NONBLOCK (a read-write open never creates), so
-// they need not be asked for.
+// An append goes through a handle opened for appending: a network file system's server learns
+// of O_APPEND only at the open, and a flag set on an open handle stays with this computer's
+// kernel, which writes at the length it saw last, over another computer's line. The handle
+// that searched is opened once more by its descriptor, so the append lands in the very file
+// searched even when it has been renamed meanwhile. Sequential reading then goes on at the end.
 bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
-  constexpr int kReadWriteStatus = O_NONBLOCK;
-  const int fd = static_cast<int>(handle);
-  if (fcntl(fd, F_SETFL, kReadWriteStatus | O_APPEND) != 0) return false;
-  const bool written = Write(handle, bytes);
-  fcntl(fd, F_SETFL, kReadWriteStatus);
+  const std::string self = "/proc/self/fd/" + std::to_string(handle);
+  const int fd = open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = Write(fd, bytes);
+  close(fd);
+  lseek(static_cast<int>(handle), 0, SEEK_END);
   return written;
 }
 
