@@ -56,6 +56,10 @@ class File {
   enum class Mode { Read, Append, CreateNew, ReadWrite, CreateExclusive, ReadHeld, Hold };
 
   File() = default;
+  // A lock file (see TakeLockFile): made exclusively at `path` already holding `text`, so
+  // that no program ever finds it empty, and kept open. It counts as a file operation; it
+  // takes a channel only when `channel` says so (a lock is no file that an operation reads).
+  static File Lock(const std::string& path, std::string_view text, bool channel);
   File(const std::string& path, Mode mode);
   ~File();
   File(File&& other) noexcept;
@@ -81,6 +85,11 @@ class File {
   int64_t ReadBytesAt(int64_t position, char* buffer, int64_t size);
   // A run of bytes from a position counted from 0 (ReadWrite); true when all were written.
   bool WriteBytesAt(int64_t position, std::string_view bytes);
+  // Whether the path still names this very file (and not one put in its place since it was
+  // opened). Unknown where the file system cannot tell one file from another (sshfs).
+  enum class Named { Yes, No, Unknown };
+  Named StillAt(const std::string& path) const;
+
   // Writes at the end of the file as it is at that moment, in one step even while other
   // programs append (ReadWrite only; false on other handles): the handle that searched a file
   // can also append to it. Sequential reading then goes on at the end.
@@ -90,6 +99,8 @@ class File {
 
  private:
   friend bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
+  // Opens the handle through the host unless a test's fault or stop refuses it.
+  bool Admit(const std::string& path);
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   int channel_ = 0;
@@ -109,6 +120,35 @@ class File {
 // file; a writer that waited for the hold appends to the new file. False (and nothing changed,
 // `held` still open) when the file cannot be replaced.
 bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
+
+// ---- Lock files --------------------------------------------------------------------------
+// A lock between programs that holds on any file system, across computers and between the
+// Linux and the Windows programs on one folder (whose own locks do not reach one another): a
+// file made exclusively that names the program holding it. Its text is one line without "=",
+// so that it never reads as a databank entry.
+
+// This program's lock text: "ZAV lock <host kind> <computer> <boot> <process> <start>".
+const std::string& LockText();
+bool IsLockText(std::string_view text);
+
+// Who holds a lock, by its text: a program of this computer and host kind is known to live or
+// to have died; any other (another computer, Windows programs under Wine beside Linux ones) is
+// unknown, and such a lock counts as left over once it has stood unchanged for seven seconds.
+enum class LockOwner { Alive, Dead, Unknown };
+LockOwner OwnerOfLock(std::string_view text);
+
+// The first bytes of a small file (a lock's text); empty when missing or unreadable.
+std::string ReadLockFile(const std::string& path);
+
+// Takes the lock file at `path`, waiting while another program holds it: a lock whose program
+// died goes at once, one whose holder cannot be told once it has stood unchanged for seven
+// seconds; a living holder is never broken. Not open when the wait ran out after `patience`
+// seconds.
+File TakeLockFile(const std::string& path, double patience);
+// Deletes the lock file at `path` if it still holds this program's text, and closes `lock`.
+void ReleaseLockFile(File& lock, const std::string& path);
+// Deletes a lock judged left over, unless another lock took its place meanwhile.
+bool BreakLockFile(const std::string& path, std::string_view judged);
 
 // The channel number the next file to open would get: the lowest one not in use.
 int LowestFreeChannel();

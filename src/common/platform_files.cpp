@@ -48,14 +48,28 @@ void ReleaseChannel(int channel) {
 
 // ---- File ----------------------------------------------------------------------------------
 
-File::File(const std::string& path, Mode mode) {
+bool File::Admit(const std::string& path) {
   RunBeforeOpen(path);
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return;
+  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return false;
   writeBudget_ = FaultBudget(Testing::FileFault::Write, path);
   readBudget_ = FaultBudget(Testing::FileFault::Read, path);
+  return true;
+}
+
+File::File(const std::string& path, Mode mode) {
+  if (!Admit(path)) return;
   handle_ = Host::Open(path, mode, seen_);
   mode_ = mode;
   if (handle_ != kClosed) channel_ = AcquireChannel();
+}
+
+File File::Lock(const std::string& path, std::string_view text, bool channel) {
+  File file;
+  if (!file.Admit(path)) return file;
+  file.handle_ = Host::CreateLock(path, text, file.seen_);
+  file.mode_ = Mode::CreateExclusive;
+  if (file.handle_ != kClosed && channel) file.channel_ = AcquireChannel();
+  return file;
 }
 
 File::~File() { Close(); }
@@ -133,6 +147,11 @@ bool File::WriteAtEnd(std::string_view bytes) {
   if (!IsOpen() || mode_ != Mode::ReadWrite || !FileOperationAllowed()) return false;
   const size_t allowed = Allowed(bytes);
   return Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
+}
+
+File::Named File::StillAt(const std::string& path) const {
+  if (!IsOpen()) return Named::No;
+  return static_cast<Named>(Host::StillAt(handle_, path));
 }
 
 void File::Close() {

@@ -49,6 +49,10 @@ struct MountSeen {
 std::optional<MountSeen> MountOfDevice(uint64_t device);
 // Whether files of the device lie on a file system shared over a network (remembered).
 bool NetworkDevice(uint64_t device);
+// Whether a file keeps its number (and a new file put in its place gets another) on every
+// computer: not on sshfs, which numbers files by their names on each computer.
+bool KeepsIdentity(const MountSeen& mount);
+bool DeviceKeepsIdentity(uint64_t device);
 
 // ---- Names -----------------------------------------------------------------------------------
 FileInfo Stat(const std::string& path);
@@ -71,6 +75,16 @@ bool Rename(const std::string& from, const std::string& to, const AboutToMove& a
 bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove);
 bool Delete(const std::string& path, const AboutToMove& aboutToMove);
 
+// ---- Lock files ------------------------------------------------------------------------------
+// Makes the file at `path` exclusively, holding `text` from the first moment it stands there;
+// -1 when anything stands there already or it cannot be made.
+intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen);
+// "<host kind> <computer> <boot> <process> <start>" of this program.
+std::string ProcessOwner();
+// Whether the program that an owner text (ProcessOwner) names still runs; Unknown when the
+// text names a program of another computer or host kind.
+LockOwner OwnerState(const std::string& owner);
+
 // ---- Raw handles behind Platform::File ---------------------------------------------------------
 // -1 on failure. `seen`: the file as the open found it; a host that would need another call for
 // it fills it for the reading modes (Read, Hold) only.
@@ -83,6 +97,9 @@ bool Write(intptr_t handle, std::string_view bytes);
 int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size);
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
 bool WriteAtEnd(intptr_t handle, std::string_view bytes);
+// Whether `path` names the file `handle` has open: 0 yes, 1 no, 2 the file system cannot tell
+// (File::Named).
+int StillAt(intptr_t handle, const std::string& path);
 // Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
 

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -339,8 +340,10 @@ FileInfo InfoOf(const struct stat& st) {
   info.modified = st.st_mtime;
   info.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   info.modifiedNs = static_cast<int32_t>(st.st_mtim.tv_nsec);
-  info.identity = (static_cast<uint64_t>(st.st_dev) << 40) ^ static_cast<uint64_t>(st.st_ino);
   info.remote = Host::NetworkDevice(st.st_dev);
+  if (!info.remote || Host::DeviceKeepsIdentity(st.st_dev)) {
+    info.identity = (static_cast<uint64_t>(st.st_dev) << 40) ^ static_cast<uint64_t>(st.st_ino);
+  }
   return info;
 }
 
@@ -741,6 +744,112 @@ bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& ne
   return RenameOver(*source, *host);
 }
 
+// ---- Lock files ----------------------------------------------------------------------------
+
+namespace {
+
+// Writes `text` to a new file `made` of this process and links it to `target`: the link
+// fails when anything stands there, so the lock appears with its text or not at all. A file
+// system without links makes the lock directly and writes the text after (-2: no links here).
+int LinkedLock(const std::string& target, std::string_view text) {
+  const std::string made = target + "." + std::to_string(getpid()) + ".lock";
+  unlink(made.c_str());  // left by a program of this number that died
+  const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  const bool written = Write(fd, text);
+  const int linked = written ? link(made.c_str(), target.c_str()) : -1;
+  const int error = errno;
+  unlink(made.c_str());
+  if (linked == 0) return fd;
+  close(fd);
+  const bool noLinks = written && (error == EPERM || error == ENOTSUP || error == ENOSYS ||
+                                   error == EOPNOTSUPP || error == EXDEV);
+  return noLinks ? -2 : -1;
+}
+
+}  // namespace
+
+intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
+  const std::string* exact = ExactHost(path);
+  if (!exact) return -1;
+  const std::string target = *exact;
+  int fd = LinkedLock(target, text);
+  if (fd == -2) {
+    struct stat ignored;
+    fd = OpenNormal(target, O_WRONLY | O_CREAT | O_EXCL, ignored);
+    if (fd >= 0 && !Write(fd, text)) {
+      close(fd);
+      unlink(target.c_str());
+      fd = -1;
+    }
+  }
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) return -1;
+  // Held as a writer holds a file: on this computer nobody deletes it while it is open.
+  flock(fd, LOCK_SH | LOCK_NB);
+  seen = InfoOf(st);
+  return fd;
+}
+
+namespace {
+
+std::string FirstLine(const char* file) {
+  FILE* in = std::fopen(file, "r");
+  if (!in) return {};
+  char buffer[256] = {};
+  const bool got = std::fgets(buffer, sizeof buffer, in) != nullptr;
+  std::fclose(in);
+  std::string line = got ? buffer : "";
+  while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+// When the process started, in clock ticks after boot: with the boot, it tells a process from a
+// later one that got its number.
+std::string StartOf(const std::string& process) {
+  const std::string stat = FirstLine(("/proc/" + process + "/stat").c_str());
+  const size_t name = stat.rfind(')');
+  if (name == std::string::npos) return {};
+  std::istringstream fields(stat.substr(name + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+    if (i == 22) return field;
+  }
+  return {};
+}
+
+std::string Computer() {
+  char name[256] = {};
+  gethostname(name, sizeof name - 1);
+  return name[0] ? name : "-";
+}
+
+std::string Boot() {
+  const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+  return boot.empty() ? "-" : boot;
+}
+
+}  // namespace
+
+std::string ProcessOwner() {
+  const std::string self = std::to_string(getpid());
+  const std::string start = StartOf(self);
+  return "posix " + Computer() + " " + Boot() + " " + self + " " + (start.empty() ? "-" : start);
+}
+
+LockOwner OwnerState(const std::string& owner) {
+  std::istringstream fields(owner);
+  std::string kind, computer, boot, process, start;
+  if (!(fields >> kind >> computer >> boot >> process >> start)) return LockOwner::Unknown;
+  if (kind != "posix" || computer != Computer() || boot != Boot() || boot == "-" ||
+      process.find_first_not_of("0123456789") != std::string::npos) {
+    return LockOwner::Unknown;
+  }
+  const std::string now = StartOf(process);
+  if (now.empty()) return kill(std::stoi(process), 0) == 0 || errno == EPERM ? LockOwner::Unknown : LockOwner::Dead;
+  return now == start ? LockOwner::Alive : LockOwner::Dead;
+}
+
 intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   int flags = 0;
   bool creates = false;
@@ -809,6 +918,17 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
   close(fd);
   lseek(static_cast<int>(handle), 0, SEEK_END);
   return written;
+}
+
+// sshfs numbers its files by name on each computer: a file that another computer put in place
+// keeps the number here, so numbers tell nothing there.
+int StillAt(intptr_t handle, const std::string& path) {
+  struct stat held;
+  if (fstat(static_cast<int>(handle), &held) != 0) return 1;
+  const auto mount = MountOfDevice(held.st_dev);
+  if (mount && !KeepsIdentity(*mount)) return 2;
+  const std::string* exact = ExactHost(path);
+  return exact && NamesFile(*exact, held) ? 0 : 1;
 }
 
 int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {

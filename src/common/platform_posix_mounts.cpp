@@ -106,6 +106,13 @@ std::optional<MountSeen> MountOfDevice(uint64_t device) {
   return *mount;
 }
 
+bool KeepsIdentity(const MountSeen& mount) { return mount.type != "fuse.sshfs"; }
+
+bool DeviceKeepsIdentity(uint64_t device) {
+  const auto mount = MountOfDevice(device);
+  return !mount || KeepsIdentity(*mount);
+}
+
 bool NetworkDevice(uint64_t device) {
   auto& s = Mounts();
   if (device != s.lastDevice) {

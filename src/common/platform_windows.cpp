@@ -12,6 +12,7 @@
 #undef Yield
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -655,6 +656,68 @@ ULONGLONG Patience(File::Mode mode) {
 
 }  // namespace
 
+// ---- Lock files ----------------------------------------------------------------------------
+
+// Made exclusively and written through one handle, which stays open without sharing deletion:
+// no program on any computer of a Windows share deletes it while its holder lives.
+intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
+  const HANDLE file = CreateFileA(ToHost(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  if (!WriteAll(file, text, std::nullopt)) {
+    CloseHandle(file);
+    DeleteFileA(ToHost(path).c_str());
+    return -1;
+  }
+  seen.exists = true;
+  seen.length = static_cast<int64_t>(text.size());
+  return reinterpret_cast<intptr_t>(file);
+}
+
+namespace {
+
+std::string Computer() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = sizeof name;
+  return GetComputerNameA(name, &size) && name[0] ? name : "-";
+}
+
+// When a process started, in 100 ns steps: it tells the process from a later one of its number.
+std::string StartOf(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return {};
+  return std::to_string((static_cast<uint64_t>(created.dwHighDateTime) << 32) |
+                        created.dwLowDateTime);
+}
+
+}  // namespace
+
+std::string ProcessOwner() {
+  const std::string start = StartOf(GetCurrentProcess());
+  return "windows " + Computer() + " - " + std::to_string(GetCurrentProcessId()) + " " +
+         (start.empty() ? "-" : start);
+}
+
+LockOwner OwnerState(const std::string& owner) {
+  char kind[16] = {}, computer[256] = {}, boot[64] = {}, start[32] = {};
+  unsigned long process = 0;
+  if (std::sscanf(owner.c_str(), "%15s %255s %63s %lu %31s", kind, computer, boot, &process,
+                  start) != 5 ||
+      std::string(kind) != "windows" || computer != Computer()) {
+    return LockOwner::Unknown;
+  }
+  const HANDLE handle =
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
+  if (!handle) {
+    return GetLastError() == ERROR_INVALID_PARAMETER ? LockOwner::Dead : LockOwner::Unknown;
+  }
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE;
+  const bool same = StartOf(handle) == start;
+  CloseHandle(handle);
+  return running && same ? LockOwner::Alive : LockOwner::Dead;
+}
+
 intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
@@ -740,6 +803,29 @@ bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
   if (position < 0) return false;
   KeepPosition keep(AsHandle(handle));
   return WriteAll(AsHandle(handle), bytes, position);
+}
+
+// Which file a handle has open: its volume and its number there (a share carries both).
+bool IdentityOf(HANDLE file, uint64_t& volume, uint64_t& index) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  volume = info.dwVolumeSerialNumber;
+  index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
+int StillAt(intptr_t handle, const std::string& path) {
+  uint64_t heldVolume, heldIndex, namedVolume, namedIndex;
+  if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return 2;
+  const HANDLE named =
+      CreateFileA(ToHost(path).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return 1;
+  const bool known = IdentityOf(named, namedVolume, namedIndex);
+  CloseHandle(named);
+  if (!known) return 2;
+  return heldVolume == namedVolume && heldIndex == namedIndex ? 0 : 1;
 }
 
 bool WriteAtEnd(intptr_t handle, std::string_view bytes) {

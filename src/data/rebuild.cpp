@@ -151,13 +151,15 @@ Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const s
       const bool copied =
           made.IsOpen() && CopyText(held, made, copy, tail, bank.length) && !held.ReadFailed();
       made.Close();
-      replaced = copied && PutInPlace(fresh, path, held);
+      // A program on another computer may have judged this lock left over and broken it: the
+      // new file goes in place only while the lock is still this program's.
+      replaced = copied && Platform::ReadLockFile(swap) == Platform::LockText() &&
+                 PutInPlace(fresh, path, held);
     }
   }
   if (!replaced && Platform::Stat(fresh).exists) Platform::DeleteFile(fresh);
   // The lock goes last: until then programs that follow the swap-file rule wait.
-  lock.Close();
-  Platform::DeleteFile(swap);
+  Platform::ReleaseLockFile(lock, swap);
   result.ok = replaced;
   return result;
 }

@@ -45,6 +45,12 @@ void Inscribe(Outcome& out, Platform::File& bank, const KeyLine& line, const std
   out.inscribed = inscribed.bytes;
 }
 
+// A value longer than the key's old field does not fit in place.
+bool NeedsRebuild(const KeyLine& line, const std::string& value) {
+  return !Text::SameText(line.storedValue, value) &&
+         static_cast<int64_t>(value.size()) > line.fieldWidth;
+}
+
 // A key already in the file: nothing to do when it holds the value, otherwise inscribe when
 // the value fits the old field, else rebuild (with the file closed, so it can be moved).
 void Overwrite(Outcome& out, const std::string& name, const std::string& path,
@@ -55,7 +61,7 @@ void Overwrite(Outcome& out, const std::string& name, const std::string& path,
     return;
   }
   out.methods += "Overwriting existant. ";
-  if (static_cast<int64_t>(value.size()) > line.fieldWidth) {
+  if (NeedsRebuild(line, value)) {
     bank.Close();
     StandardMethod(out, name, path, key, value);
   } else {
@@ -117,6 +123,58 @@ void Finish(const Outcome& out, const std::string& name, const std::string& path
   Log::LogDatabankIO(" Bytes inscribed " + Text::Number(out.inscribed));
 }
 
+// How often a write goes again after it found that its file was being replaced meanwhile.
+constexpr int kWriteAttempts = 8;
+
+struct Placed {
+  bool mayBeLost = false;  // written into a file that another one may have replaced
+};
+
+// Whether a write that went into `bank` may be lost: a rebuild of the databank stands, or the
+// path names another file now. A program on another computer, or of the other host kind on
+// this one, does not see this program's hold on the file; this look after the write is what
+// keeps its write from going out with the old file.
+bool MayBeLost(const std::string& name, const std::string& path, const Platform::File& bank) {
+  return RebuildUnderWay(name) || bank.StillAt(path) == Platform::File::Named::No;
+}
+
+// Appends or inscribes the value (or rebuilds when it does not fit), as SetValue does after the
+// write-cache check. Where the file system cannot tell one file from another (sshfs), the
+// append or inscribing takes the rebuild's lock for its moment instead of looking afterwards.
+Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& path,
+                    const std::string& key, const std::string& value) {
+  Placed placed;
+  Platform::File guard;
+  const Platform::FileInfo seen = Platform::Stat(path);
+  if (seen.remote && seen.identity == 0) guard = TakeWritersLock(name, path);
+  // A missing file opens neither way; it is then created by the append, unless a dead
+  // program's swap file holds it (then it comes back first, or the write is refused).
+  Platform::File bank = OpenForSearch(name, path);
+  if (!bank.IsOpen() && !Platform::Stat(path).exists) {
+    if (!AwaitMissingDatabank(name)) {
+      out.ok = false;
+      return placed;
+    }
+    bank = OpenForSearch(name, path);
+  }
+  const KeyLine line = FindKeyLine(bank, key);
+  if (line.found) {
+    if (NeedsRebuild(line, value)) ReleaseWritersLock(guard, name);
+    Overwrite(out, name, path, key, value, bank, line);
+  } else {
+    out.methods += "Appending. ";
+    // A search that could not read to the end may have missed the key: a line appended
+    // behind the key's old one would never be read.
+    out.ok = !bank.ReadFailed() &&
+             AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
+  }
+  placed.mayBeLost = out.ok && bank.IsOpen() && !guard.IsOpen() && MayBeLost(name, path, bank);
+  bank.Close();  // before the stamp is taken
+  if (!out.ok && !line.found) BlankCutAppend(path, key, value);
+  ReleaseWritersLock(guard, name);
+  return placed;
+}
+
 }  // namespace
 
 bool SpillsIntoOtherEntries(const std::string& key, const std::string& value) {
@@ -155,29 +213,15 @@ bool WriteValue(const std::string& name, const std::string& key, const std::stri
 
   if (AlreadyWritten(path, key, value)) return true;
 
-  // A missing file opens neither way; it is then created by the append, unless a dead
-  // program's swap file holds it (then it comes back first, or the write is refused).
-  Platform::File bank = OpenForSearch(name, path);
-  if (!bank.IsOpen() && !Platform::Stat(path).exists) {
-    if (!AwaitMissingDatabank(name)) {
-      out.ok = false;
-      Finish(out, name, path, key);
-      return false;
-    }
-    bank = OpenForSearch(name, path);
+  for (int attempt = 1;; ++attempt) {
+    const Placed placed = WriteInPlace(out, name, path, key, value);
+    if (!placed.mayBeLost || attempt == kWriteAttempts) break;
+    // The value went into a file that a rebuild was replacing: once the rebuild is over the
+    // write goes again, and finds the value already recorded when the rebuild carried it over.
+    AwaitRebuild(name);
+    out = Outcome{};
+    out.written = value;
   }
-  const KeyLine line = FindKeyLine(bank, key);
-  if (line.found) {
-    Overwrite(out, name, path, key, value, bank, line);
-  } else {
-    out.methods += "Appending. ";
-    // A search that could not read to the end may have missed the key: a line appended
-    // behind the key's old one would never be read.
-    out.ok = !bank.ReadFailed() &&
-             AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
-  }
-  bank.Close();  // before the stamp is taken
-  if (!out.ok && !line.found) BlankCutAppend(path, key, value);
   Finish(out, name, path, key);
   return out.ok;
 }

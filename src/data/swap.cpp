@@ -2,9 +2,11 @@
 // means that some process is rebuilding that databank. AllocateSwap only waits until the file
 // is gone; the rebuild takes the lock by creating the file (see rebuild.cpp).
 //
-// A swap file can be left behind by a program that died. This store's own lock is an empty
-// file that its program holds open, so nobody can delete it while the program lives: an empty
-// swap file that can be deleted is left over and goes at once. Programs of the older way
+// A swap file can be left behind by a program that died. This store's own lock is a lock file
+// (Platform::TakeLockFile) that names its program: one whose program is known to have died
+// goes at once, one whose program cannot be told (another computer) after the time-out, and
+// one whose program lives never. An empty swap file that can be deleted (nobody on this
+// computer holds it open) is left over too and goes at once. Programs of the older way
 // rename the databank itself to the swap path, so a swap file with entries may hold the only
 // full copy of the databank: after the time-out it is never just deleted, it goes back (see
 // RecoverSwap).
@@ -56,9 +58,17 @@ std::string GivenNameSwapPath(const std::string& name) {
   return SwapPathFor(name, last == std::string::npos ? name : name.substr(last + 1));
 }
 
-// A swap file that no living program holds and that holds nothing: a lock whose program died.
-bool LeftOverLock(const std::string& swap) {
-  return Platform::Stat(swap).length == 0 && Platform::DeleteFile(swap);
+// A swap file whose program is known to have died: a lock file naming a dead program, or an
+// empty file that nobody holds open.
+bool LeftOverLock(const std::string& swap, const std::string& text) {
+  if (Platform::IsLockText(text)) {
+    // This program's own lock is one that it could not delete when it was done: it holds
+    // none while it waits for one.
+    const bool dead = text == Platform::LockText() ||
+                      Platform::OwnerOfLock(text) == Platform::LockOwner::Dead;
+    return dead && Platform::BreakLockFile(swap, text);
+  }
+  return text.empty() && Platform::Stat(swap).length == 0 && Platform::DeleteFile(swap);
 }
 
 // The upper-cased keys of a file's entry lines.
@@ -115,10 +125,17 @@ bool SwapStands(const std::string& swap, Look look) {
 bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
   std::optional<Platform::Stopwatch> waiting;  // from the first look that found the file
   Platform::Stopwatch sinceWaitingText(0);     // a waiting mark rounded up may stand ahead
+  std::string seen;                            // the lock's text when the wait began
   while (SwapStands(swap, look)) {
-    if (LeftOverLock(swap)) continue;
+    const std::string text = Platform::ReadLockFile(swap);
+    if (LeftOverLock(swap, text)) continue;
     Platform::Yield(1);
     const double now = Platform::Timer();
+    // Another program's lock that took the place of the one waited for has its own time.
+    if (Platform::IsLockText(text) && text != seen) {
+      seen = text;
+      waiting.reset();
+    }
     if (!waiting) waiting.emplace(now);
     if (sinceWaitingText.Elapsed(now) > kWaitingEvery) {
       if (State().logging) Log::LogDatabankIO("!!! Swap conflict [" + swap + "] Waiting...");
@@ -127,6 +144,7 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
     if (waiting->Elapsed(now) > kTimeOut) {
       // A swap file that a living program holds would keep every writer waiting for ever:
       // the wait ends, and the caller's creation of the still-present file fails safely.
+      if (Platform::OwnerOfLock(text) == Platform::LockOwner::Alive) return false;
       if (!RecoverSwap(path, swap)) return false;
       Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
     }
@@ -158,7 +176,9 @@ std::string AllocateSwap(const std::string& name) {
 // lock under another spelling is missed, and the rebuild's hold on the databank still keeps
 // the writer out while it copies.
 bool RebuildUnderWay(const std::string& name) {
-  return Platform::ExactFileExists(GivenNameSwapPath(name));
+  const std::string swap = GivenNameSwapPath(name);
+  // This program's own lock is the one its write holds (TakeWritersLock).
+  return Platform::ExactFileExists(swap) && Platform::ReadLockFile(swap) != Platform::LockText();
 }
 
 // Waits for the very file the look found: a wait on another spelling could end at once and
@@ -177,7 +197,7 @@ Platform::File TakeSwap(const std::string& swap, const std::string& path) {
   constexpr int kUnseenTries = 100;  // about a millisecond apart
   const Platform::Stopwatch trying;
   for (int unseen = 0;;) {
-    Platform::File lock(swap, Platform::File::Mode::CreateExclusive);
+    Platform::File lock = Platform::File::Lock(swap, Platform::LockText(), true);
     if (lock.IsOpen() || trying.Elapsed() > kTimeOut) return lock;
     if (Platform::ExactFileExists(swap)) {
       // The wait just before gave up on this very lock: one time-out is all a write waits.
@@ -188,6 +208,14 @@ Platform::File TakeSwap(const std::string& swap, const std::string& path) {
       Platform::Yield(1);
     }
   }
+}
+
+Platform::File TakeWritersLock(const std::string& name, const std::string& path) {
+  return TakeSwap(GivenNameSwapPath(name), path);
+}
+
+void ReleaseWritersLock(Platform::File& lock, const std::string& name) {
+  if (lock.IsOpen()) Platform::ReleaseLockFile(lock, GivenNameSwapPath(name));
 }
 
 bool AwaitMissingDatabank(const std::string& name) {

@@ -55,6 +55,12 @@ Platform::File OpenForSearch(const std::string& name, const std::string& path);
 // open when the lock could not be taken.
 Platform::File TakeSwap(const std::string& swap, const std::string& path);
 
+// The rebuild's lock, taken by an append or inscribing for its moment where the file system
+// cannot tell one file from another (see WriteValue); not open when it could not be had.
+// Released (deleted when still this program's) by ReleaseWritersLock.
+Platform::File TakeWritersLock(const std::string& name, const std::string& path);
+void ReleaseWritersLock(Platform::File& lock, const std::string& name);
+
 // Whether a rebuild of the databank is under way: its swap file stands.
 bool RebuildUnderWay(const std::string& name);
 

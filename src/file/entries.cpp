@@ -4,6 +4,7 @@
 
 #include "common/platform.h"
 #include "zav/text.h"
+#include "file/copies.h"
 #include "file/entry_format.h"
 #include "zav/file.h"
 #include "file/state.h"
@@ -71,7 +72,9 @@ bool WriteInterfaceEntry(std::string& path, const std::string& text) {
   if (Text::TrimView(text).empty() || Text::TrimView(path).empty()) return false;
   path = ResolveInterfacePath(path);
   const std::string fraction = Log::SecondFraction(Platform::Timer());
-  Platform::File file(path, Platform::File::Mode::Append);
+  WritersTurn turn = TakeWritersTurn(path);
+  Platform::File file;
+  if (!turn.refused) file = Platform::File(path, Platform::File::Mode::Append);
   const bool written =
       file.Write(kHeaderHead + Log::DateTimeText() + fraction + "\r\n" + text + "\r\n");
   // Cut short (a full disk): the entry is ended at once if a little room is left, so that the
@@ -79,6 +82,7 @@ bool WriteInterfaceEntry(std::string& path, const std::string& text) {
   if (!written && file.IsOpen()) file.Write("\r\n");
   const std::string channel = ChannelText(file);
   file.Close();
+  EndWritersTurn(turn, path);
   if (State().logging) {
     // The header's fraction, but the date and time read again.
     LogUse("Wrote down (" + path + "," + channel + "):\r\n " + kHeaderHead + Log::DateTimeText() +

@@ -104,14 +104,44 @@ std::string FolderOf(const std::string& path) {
 
 namespace {
 
+constexpr double kWritersPatience = 5.0;  // seconds, as a writer waits for a removal's hold
+
+std::string TurnLockOf(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return FolderOf(path) + "\\VOK." + name + ".LCK";
+}
+
+}  // namespace
+
+WritersTurn TakeWritersTurn(const std::string& path) {
+  const std::string lock = TurnLockOf(path);
+  WritersTurn turn;
+  turn.lock = Platform::TakeLockFile(lock, kWritersPatience);
+  turn.refused = !turn.lock.IsOpen() && Platform::PathTaken(lock);
+  return turn;
+}
+
+void EndWritersTurn(WritersTurn& turn, const std::string& path) {
+  Platform::ReleaseLockFile(turn.lock, TurnLockOf(path));
+}
+
+namespace {
+
 bool Take(std::string& path, std::string& text, bool logRead) {
   text.clear();
   Platform::Randomize(Platform::Timer());
   path = ResolveInterfacePath(path);
+  WritersTurn turn = TakeWritersTurn(path);
+  if (turn.refused) return false;  // a living program keeps the turn: the entry stays
   BringBackLeftovers(path);
   const Platform::FileInfo info = Platform::Stat(path);
-  if (!info.exists || info.length == 0) return false;
+  if (!info.exists || info.length == 0) {
+    EndWritersTurn(turn, path);
+    return false;
+  }
   const Removal removal = Remove(path, text);
+  EndWritersTurn(turn, path);
   if (State().logging) {
     if (logRead && !text.empty()) LogUse("Read (" + path + "," + removal.channelOld + "): [" + text + "]");
     LogUse("Deleted top entry from " + path + "," + removal.channelOld + ", swap " +

@@ -150,16 +150,21 @@ TEST_F(TopEntryTest, EntryWrittenDuringTheRemovalIsKept) {
 
 // Another receiver took the top entry just before this one came: this one takes the next
 // entry, and says so.
-TEST_F(TopEntryTest, EntryTakenByAnotherReceiverIsNotTakenAgain) {
+// Receivers take the writers' turn: another receiver that comes in the middle of a removal
+// takes nothing, and each entry is handed out once.
+TEST_F(TopEntryTest, AnotherReceiverWaitsForTheWritersTurn) {
   WriteBytes(path_, kTwoEntries + kHeader + "C\r\n");
+  bool otherRemoved = true;
   Platform::Testing::BeforeNextOpen("\\in.POF", [&] {
     std::string other = path_;
-    File::RemoveTopEntry(other);
+    otherRemoved = File::RemoveTopEntry(other);
   });
   std::string text;
   EXPECT_TRUE(File::TakeTopEntry(path_, text));
-  EXPECT_EQ(text, "B\r\n");
-  EXPECT_EQ(ReadBytes(path_), kHeader + "C\r\n");
+  EXPECT_FALSE(otherRemoved);
+  EXPECT_EQ(text, "A\r\n");
+  EXPECT_EQ(ReadBytes(path_), kHeader + "B\r\n" + kHeader + "C\r\n");
+  EXPECT_FALSE(Platform::PathTaken("C:\\Prog\\VOK.in.POF.LCK")) << "the turn is given back";
 }
 
 // A removal whose program dies at any step of its file work (here: every file operation from

@@ -125,11 +125,13 @@ TEST_F(ReceiveTest, AnEntryThatCannotBeRemovedIsNotHandedOut) {
 TEST_F(ReceiveTest, TwoReceiversNeverHandOutOneEntryTwice) {
   WriteBytes(queue, Message("10.0.0.7", "DO one") + Message("10.0.0.8", "DO two") +
                         Message("10.0.0.9", "DO three"));
-  std::string other;
+  // The other receiver comes while this one has the writers' turn: it takes nothing.
+  std::string other = "not called";
   Platform::Testing::BeforeNextOpen("App.interface.POF", [&] { other = Receive(); });
+  EXPECT_EQ(Receive(), "DO one");
+  EXPECT_EQ(IO::LastSender(), "10.0.0.7");
+  EXPECT_EQ(other, "");
   EXPECT_EQ(Receive(), "DO two");
-  EXPECT_EQ(IO::LastSender(), "10.0.0.8");
-  EXPECT_EQ(other, "DO one");
   EXPECT_EQ(Receive(), "DO three");
   EXPECT_EQ(Receive(), "");
 }

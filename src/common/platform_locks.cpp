@@ -1,0 +1,115 @@
+// Lock files: a file made exclusively that names the program holding it. Exclusive creation is
+// carried by every file system, network ones included, where advisory locks stay with one
+// computer (sshfs) and Windows' sharing modes stay with Wine; the text tells a waiter whether
+// the holder still runs, or at least whether the lock has stood unchanged for the system's
+// seven seconds.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <algorithm>
+
+#include "common/platform.h"
+#include "common/platform_host.h"
+#include "common/stopwatch.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr std::string_view kHead = "ZAV lock ";
+constexpr double kUnchangedFor = 7.0;  // seconds: the system's rule for a stale swap file
+constexpr size_t kLockTextMost = 512;
+
+// The lock files this program holds now (TakeLockFile). The program has one thread: a lock it
+// holds itself is its caller's, and waiting for it would never end.
+std::vector<std::string>& Held() {
+  static std::vector<std::string> held;
+  return held;
+}
+
+std::string FolderOfLock(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string_view Owner(std::string_view text) {
+  text.remove_prefix(kHead.size());
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+const std::string& LockText() {
+  static const std::string text = std::string(kHead) + Host::ProcessOwner() + "\r\n";
+  return text;
+}
+
+bool IsLockText(std::string_view text) {
+  return text.substr(0, kHead.size()) == kHead && text.find('=') == std::string_view::npos;
+}
+
+LockOwner OwnerOfLock(std::string_view text) {
+  if (!IsLockText(text)) return LockOwner::Unknown;
+  return Host::OwnerState(std::string(Owner(text)));
+}
+
+std::string ReadLockFile(const std::string& path) {
+  File file(path, File::Mode::Read);
+  std::string text(kLockTextMost, '\0');
+  const int64_t got = file.IsOpen() ? file.Read(text.data(), static_cast<int64_t>(text.size())) : 0;
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+bool BreakLockFile(const std::string& path, std::string_view judged) {
+  // Another program may have broken it and taken the lock since the judgement: its text
+  // differs then (another process, or this one's own lock taken again).
+  return ReadLockFile(path) == judged && DeleteFile(path);
+}
+
+File TakeLockFile(const std::string& path, double patience) {
+  if (std::find(Held().begin(), Held().end(), path) != Held().end()) return File();
+  const Stopwatch trying;
+  // Also bounded by tries, about a millisecond apart, should the clock stand still.
+  const auto mostTries = static_cast<int64_t>(patience * 1000);
+  std::optional<Stopwatch> unchanged;  // since the lock standing there was first seen as it is
+  std::string seen;
+  constexpr int kUnseenTries = 100;  // a lock that cannot be made, with nothing in the way
+  for (int64_t tries = 1, unseen = 0;; ++tries) {
+    File lock = File::Lock(path, LockText(), false);
+    if (lock.IsOpen()) {
+      Held().push_back(path);
+      return lock;
+    }
+    if (!PathTaken(path) && (!PathTaken(FolderOfLock(path)) || ++unseen >= kUnseenTries)) {
+      return lock;
+    }
+    const std::string text = ReadLockFile(path);
+    if (text != seen || !unchanged) {
+      seen = text;
+      unchanged.emplace();
+    }
+    // This program's own text: a lock it could not delete when it was done (it holds none
+    // while it waits for one).
+    const LockOwner owner = text == LockText() ? LockOwner::Dead : OwnerOfLock(text);
+    const bool leftOver =
+        Stat(path).exists && (owner == LockOwner::Dead ||
+                              (owner == LockOwner::Unknown && unchanged->Elapsed() > kUnchangedFor));
+    if (leftOver && BreakLockFile(path, text)) continue;
+    if (trying.Elapsed() > patience || tries >= mostTries) return lock;
+    Yield(1);
+  }
+}
+
+void ReleaseLockFile(File& lock, const std::string& path) {
+  if (!lock.IsOpen()) return;
+  auto& held = Held();
+  held.erase(std::remove(held.begin(), held.end(), path), held.end());
+  lock.Close();
+  if (ReadLockFile(path) == LockText()) DeleteFile(path);
+}
+
+}  // namespace Platform
