@@ -14,6 +14,13 @@ if(TARGET zav_shared)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Development)
 endif()
+# The Python module, where Debian's python3 looks for the packages of a prefix
+# (PYTHONPATH=<prefix>/lib/python3/dist-packages for another prefix); it finds the shared
+# library in the prefix's lib folder.
+if(TARGET zav_shared AND NOT WIN32)
+  install(DIRECTORY python/zav DESTINATION lib/python3/dist-packages COMPONENT Development
+    FILES_MATCHING PATTERN "*.py")
+endif()
 install(DIRECTORY include/zav DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
   FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_BINARY_DIR}/include/zav/version.h

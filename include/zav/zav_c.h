@@ -10,11 +10,12 @@
  * Texts. Every text is bytes, one byte per character in the single-byte code page of the
  * shared files (Windows-1252), ended by a NUL byte: the bytes the files hold, not UTF-8.
  *
- * Results. Every operation returns a zav_status; ZAV_OK when it was done. An operation that
- * refuses its arguments (a null pointer, a key with a line break, a buffer too small) does
- * nothing, touches no file and writes into none of the caller's buffers except `needed`;
- * zav_last_error() then says why. Operations that the C++ interface lets fail quietly report
- * ZAV_E_FAILED here where the library can tell (a write that did not happen).
+ * Results. Every operation returns a zav_status; ZAV_OK when it was done, and then
+ * zav_last_error() is empty; otherwise it says why. An operation that refuses its arguments (a
+ * null pointer, a key with a line break or "=", an unknown kind) does nothing and touches no
+ * file. An operation that does not return ZAV_OK writes into none of the caller's buffers, except
+ * `needed`. Operations that the C++ interface lets fail quietly report ZAV_E_FAILED here where
+ * the library can tell (a write that did not happen).
  *
  * Texts out. An operation that gives a text writes it, NUL-ended, into the caller's buffer
  * `out` of `size` bytes. `needed`, when not null, receives the size the text needs, its NUL
