@@ -19,7 +19,7 @@
  *
  * Texts out. An operation that gives a text writes it, NUL-ended, into the caller's buffer
  * `out` of `size` bytes. `needed`, when not null, receives the size the text needs, its NUL
- * included, whatever the outcome. A text that does not fit gives ZAV_E_BUFFER_TOO_SMALL and
+ * included, with ZAV_OK and with ZAV_E_BUFFER_TOO_SMALL. A text that does not fit gives ZAV_E_BUFFER_TOO_SMALL and
  * leaves the buffer untouched: call again with a buffer of `needed` bytes. `out` may be null
  * when `size` is 0, which asks only for the size. An empty result ("no value", "no message")
  * is the empty text: needed is 1.
@@ -30,8 +30,9 @@
  * length, so that a long wait in one thread (a swap file held by another program, up to 7 s;
  * zav_register_application, up to 5 s; zav_ensure_running, up to 30 s) holds up the others'
  * calls meanwhile. zav_last_error(), zav_version() and zav_status_text() take no lock and run
- * at once on any thread. The lock does not cover calls into the C++ interface: a program that
- * uses both makes its C++ calls from one thread, while no C call runs.
+ * at once on any thread. The shared library holds a library of its own: a program that also
+ * links the static C++ library has two sets of state, which meet only through the shared files,
+ * as two programs do, and its C++ calls are not covered by this lock.
  */
 
 #include <stddef.h>
@@ -55,13 +56,18 @@ extern "C" {
 
 /* ---- Results ------------------------------------------------------------------------------ */
 
+/* Each enumeration ends with a value *_WIDTH_ that is no value of its own: it makes the type as
+ * wide as an int in every language, so that any number a caller passes is a value the library
+ * can look at and refuse. */
+
 typedef enum zav_status {
   ZAV_OK = 0,
   ZAV_E_NULL_ARGUMENT = 1,     /* a pointer that must name something was null */
   ZAV_E_INVALID_ARGUMENT = 2,  /* a key with a line break or "=", a blank text, an unknown kind */
   ZAV_E_BUFFER_TOO_SMALL = 3,  /* the text did not fit; `needed` tells the size */
   ZAV_E_FAILED = 4,            /* the operation was refused by the files or did not complete */
-  ZAV_E_INTERNAL = 5           /* out of memory or another fault inside the library */
+  ZAV_E_INTERNAL = 5,          /* out of memory or another fault inside the library */
+  ZAV_STATUS_WIDTH_ = 0x7FFFFFFF
 } zav_status;
 
 /* The text of the last refused or failed operation of the calling thread; the empty text after
@@ -80,7 +86,8 @@ typedef enum zav_log {
   ZAV_LOG_DATABANK = 0,   /* "Database_IO.log" */
   ZAV_LOG_INTERFACE = 1,  /* "VOK_use.log" */
   ZAV_LOG_STATUS = 2,     /* "STATUS.log" */
-  ZAV_LOG_CONSOLE = 3     /* "Console_use.log" */
+  ZAV_LOG_CONSOLE = 3,    /* "Console_use.log" */
+  ZAV_LOG_WIDTH_ = 0x7FFFFFFF
 } zav_log;
 
 /* Clears the module's log in the program folder (keep_old non-zero: it becomes its ".x" copy)
@@ -204,7 +211,8 @@ ZAV_C_API zav_status zav_get_pulse(int32_t* pulse);
 
 typedef enum zav_receive_kind {
   ZAV_RECEIVE_INTERFACE = 0, /* the application's interface file (key N " interface") */
-  ZAV_RECEIVE_OUTBOX = 1     /* its outbox (key N " outbox") */
+  ZAV_RECEIVE_OUTBOX = 1,    /* its outbox (key N " outbox") */
+  ZAV_RECEIVE_KIND_WIDTH_ = 0x7FFFFFFF
 } zav_receive_kind;
 
 typedef enum zav_command {
@@ -216,7 +224,8 @@ typedef enum zav_command {
   ZAV_COMMAND_REMOVE = 6,       /* "Shell: Remove," + parameter */
   ZAV_COMMAND_STATUS = 7,       /* "Shell: Status," + parameter */
   ZAV_COMMAND_ECHO_REPLY = 8,   /* "Shell: Return, " + application + ": Echo reply" */
-  ZAV_COMMAND_ZAV_PLUG = 9      /* "Shell: ZAV Plug," + parameter */
+  ZAV_COMMAND_ZAV_PLUG = 9,     /* "Shell: ZAV Plug," + parameter */
+  ZAV_COMMAND_WIDTH_ = 0x7FFFFFFF
 } zav_command;
 
 /* Appends a message to the message input file: "DO <text>" for an empty or "0.0.0.0" target,

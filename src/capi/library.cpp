@@ -25,6 +25,8 @@ LogSwitch SwitchOf(zav_log log) {
       return {STATUS::StatusLogging, STATUS::ResetStatusLog};
     case ZAV_LOG_CONSOLE:
       return {IO::ConsoleLogging, IO::ResetConsoleLog};
+    default:
+      break;
   }
   CApi::Refuse(ZAV_E_INVALID_ARGUMENT,
                "log " + std::to_string(static_cast<int>(log)) + " is unknown");
@@ -50,6 +52,8 @@ const char* zav_status_text(zav_status status) {
       return "ZAV_E_FAILED";
     case ZAV_E_INTERNAL:
       return "ZAV_E_INTERNAL";
+    default:
+      break;
   }
   return "unknown status";
 }
