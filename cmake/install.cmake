@@ -14,7 +14,7 @@ if(TARGET zav_shared)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Development)
 endif()
-# The Python module, where Debian's python3 looks for the packages of a prefix
+# The Python module, where Debian's python3 looks for the packages of the prefix /usr
 # (PYTHONPATH=<prefix>/lib/python3/dist-packages for another prefix); it finds the shared
 # library in the prefix's lib folder.
 if(TARGET zav_shared AND NOT WIN32)
