@@ -3,6 +3,8 @@
 // did not succeed, write a text only when it succeeded and only within the size given, and
 // write nothing into the buffer when it did not.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +162,9 @@ const std::vector<Call>& Calls() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzDrive::Make();
+  // A name whose ":" does not follow a drive letter is a relative path, which lies in the
+  // current folder: the run stands in the drive's folder, so that no such name reaches another.
+  if (chdir(getenv("ZAV_DRIVE_C")) != 0) abort();
   Platform::AppendToFile("C:\\FileLoc",
                          "ZAVC PO Input = C:\\in.POF\r\nFuzz interface = C:\\in.POF\r\n");
   return 0;
