@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zav/data.h"
+#include "zav/zav_c.h"
 #include "support.h"
 
 namespace {
@@ -32,6 +33,18 @@ void BM_QueryCacheHit(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Data::Query(kBank, key));
 }
 BENCHMARK(BM_QueryCacheHit);
+
+// The same hit through the C interface of the shared library, which copies the value into the
+// caller's buffer and holds the interface's lock; the library in it keeps caches of its own.
+void BM_CQueryCacheHit(benchmark::State& state) {
+  Bench::WriteDatabank(kBank, kLines);
+  const std::string key = Bench::LastKey(kLines);
+  char value[64];
+  zav_query(kBank.c_str(), key.c_str(), value, sizeof value, nullptr);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(zav_query(kBank.c_str(), key.c_str(), value, sizeof value, nullptr));
+}
+BENCHMARK(BM_CQueryCacheHit);
 
 // The floor of a miss: the same change of the file that makes Query read it again, then
 // open, one read of the whole file, close and memmem for the key's line.
@@ -81,6 +94,7 @@ BENCHMARK(BM_QueryRotating);
 
 const bool registered = [] {
   Bench::Ratio("BM_QueryCacheHit", "BM_StatBaseline", 1.5);
+  Bench::Ratio("BM_CQueryCacheHit", "BM_QueryCacheHit", 1.1);
   Bench::Ratio("BM_QueryMiss", "BM_RawReadScanBaseline", 1.5);
   Bench::Ratio("BM_QueryRotating", "BM_StatBaseline", 1.5);
   Bench::Ratio("BM_QueryRotating", "BM_SqlitePointSelectWal", 0.99);

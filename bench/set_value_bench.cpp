@@ -17,6 +17,7 @@
 
 #include "common/platform.h"
 #include "zav/data.h"
+#include "zav/zav_c.h"
 #include "support.h"
 
 namespace {
@@ -126,6 +127,15 @@ void BM_SetValueInscribe(benchmark::State& state) {
   for (auto _ : state) Data::SetValue(kBank, key, Flip(i++));
 }
 BENCHMARK(BM_SetValueInscribe);
+
+// The same flip through the C interface of the shared library.
+void BM_CSetValueInscribe(benchmark::State& state) {
+  FreshDatabank(kLines);
+  const std::string key = Bench::LastKey(kLines);
+  int64_t i = 0;
+  for (auto _ : state) zav_set_value(kBank.c_str(), key.c_str(), Flip(i++));
+}
+BENCHMARK(BM_CSetValueInscribe);
 
 // Open, read up to the key's line, write the bytes that change, close.
 template <class Files>
@@ -267,6 +277,7 @@ BENCHMARK(BM_SqliteUpdate);
 
 const bool registered = [] {
   Bench::Ratio("BM_SetValueInscribe", "BM_InscribeBaseline", 1.5);
+  Bench::Ratio("BM_CSetValueInscribe", "BM_SetValueInscribe", 1.1);
   Bench::Ratio("BM_SetValueAppend", "BM_AppendBaseline", 1.5);
   Bench::Ratio("BM_SetValueRebuild", "BM_CopyRenameBaseline", 1.5);
   Bench::Ratio("BM_SetValueInscribe", "BM_SqliteUpdate", 0);

@@ -1,11 +1,26 @@
 # What `cmake --install` puts in place for programs that use the library: the static library,
-# the public headers (include/zav, nothing else), a CMake package (find_package(zav) gives the
-# target zav::zav) and a pkg-config file (zav.pc).
+# the shared library with the C interface (libzav.so.1 with its links; on Windows zav.dll in bin
+# and its import library), the public headers (include/zav, nothing else), a CMake package
+# (find_package(zav) gives the targets zav::zav, static, and zav::zav_shared) and pkg-config
+# files (zav.pc for the static library, zav_c.pc for the shared one).
 
 include(CMakePackageConfigHelpers)
 
 install(TARGETS zav EXPORT zavTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+if(TARGET zav_shared)
+  install(TARGETS zav_shared EXPORT zavTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Development)
+endif()
+# The Python module, where Debian's python3 looks for the packages of the prefix /usr
+# (PYTHONPATH=<prefix>/lib/python3/dist-packages for another prefix); it finds the shared
+# library in the prefix's lib folder.
+if(TARGET zav_shared AND NOT WIN32)
+  install(DIRECTORY python/zav DESTINATION lib/python3/dist-packages COMPONENT Development
+    FILES_MATCHING PATTERN "*.py")
+endif()
 install(DIRECTORY include/zav DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development
   FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_BINARY_DIR}/include/zav/version.h
@@ -28,3 +43,8 @@ string(REGEX REPLACE "/$" "" ZAV_PC_TO_PREFIX "${ZAV_PC_TO_PREFIX}")
 configure_file(cmake/zav.pc.in ${PROJECT_BINARY_DIR}/zav.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/zav.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   COMPONENT Development)
+if(TARGET zav_shared)
+  configure_file(cmake/zav_c.pc.in ${PROJECT_BINARY_DIR}/zav_c.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/zav_c.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT Development)
+endif()

@@ -1,7 +1,8 @@
 # ---- The library: headers, static library, CMake package and pkg-config file ------------------
 # `cpack` in a build folder makes the packages. What goes into them is what `cmake --install`
-# installs (cmake/install.cmake): the static library, the public headers (include/zav), the
-# CMake package (lib/cmake/zav) and zav.pc. The Windows ZIP carries them beside the programs,
+# installs (cmake/install.cmake): the static library, the shared library with the C interface,
+# the public headers (include/zav), the CMake package (lib/cmake/zav), zav.pc and zav_c.pc, and
+# on Linux the Python module. The Windows ZIP carries them beside the programs,
 # so an application can be built against the library from the ZIP alone; on Linux they make a
 # Debian package, named for what it holds, as Debian names a library's development files.
 
@@ -31,8 +32,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_NAME libzav-dev)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-  # A static library: nothing to load at run time, only the compiler to build with it.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev")
+  # The compiler's library to build with the static library; the shared one loads the C++
+  # runtime.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libstdc++6, libstdc++-12-dev | libstdc++-dev")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 

@@ -1,0 +1,155 @@
+"""The Python module over the built shared library, on a drive C: of its own: values in and out,
+refused arguments, threads, and messages to and from a C++ program (the test helper
+zav_messenger, named by ZAV_MESSENGER)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+DRIVE = tempfile.mkdtemp(prefix="zav-python-")
+# Read by the library at its first file operation, so set before any call.
+os.environ["ZAV_DRIVE_C"] = DRIVE
+os.environ.pop("TEMP", None)
+os.environ.pop("TMP", None)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import zav  # noqa: E402
+
+ROOT = "C:\\FileLoc"
+
+
+def tearDownModule():
+    shutil.rmtree(DRIVE, ignore_errors=True)
+
+
+def host(name):
+    """The host path of a file in the root of drive C:."""
+    return os.path.join(DRIVE, name)
+
+
+def message(number):
+    """The numbered message the messenger sends and expects: two lines."""
+    return f"Message {number}\r\nsecond line of {number}"
+
+
+class Values(unittest.TestCase):
+    BANK = "C:\\values.bank"
+
+    def test_values_go_in_and_come_out_in_the_code_page(self):
+        zav.set_value("C:\\greeting.bank", "Greeting", "Café ± 1")
+        self.assertEqual(zav.query("C:\\greeting.bank", " greeting "), "Café ± 1")
+        with open(host("greeting.bank"), "rb") as bank:
+            self.assertEqual(bank.read(), b"Greeting=Caf\xe9 \xb1 1\r\n")
+        self.assertEqual(zav.query("C:\\greeting.bank", "Missing"), "")
+
+    def test_a_text_longer_than_the_first_buffer_comes_whole(self):
+        long = "x" * 5000
+        zav.set_value(self.BANK, "Long", long)
+        self.assertEqual(zav.query(self.BANK, "Long"), long)
+        self.assertEqual(zav.find_entry(self.BANK, "xxxx"), "Long")
+
+    def test_refused_arguments_raise_and_write_nothing(self):
+        cases = [
+            ("Bad\nInjected", "v", zav.Status.INVALID_ARGUMENT, "key"),
+            ("Bad=Injected", "v", zav.Status.INVALID_ARGUMENT, "key"),
+            ("Bad", "v\r\nInjected = 1", zav.Status.INVALID_ARGUMENT, "value"),
+            (None, "v", zav.Status.NULL_ARGUMENT, "key"),
+        ]
+        for key, value, status, word in cases:
+            with self.subTest(key=key, value=value):
+                with self.assertRaises(zav.ZavError) as raised:
+                    zav.set_value(self.BANK, key, value)
+                self.assertEqual(raised.exception.status, status)
+                self.assertIn(word, str(raised.exception))
+        self.assertEqual(zav.query(self.BANK, "Bad"), "")
+        self.assertEqual(zav.query(self.BANK, "Injected"), "")
+
+    def test_lines_and_serial_lists(self):
+        bank = "C:\\serial.bank"
+        for value in ("red", "green", "blue"):
+            zav.append_serial(bank, "Colour", value)
+        self.assertEqual(zav.count_lines(bank), 3)
+        self.assertEqual(zav.query_by_line_number(bank, 2), ("Colour2", "green"))
+        self.assertEqual(zav.next_serial_number(bank, "Colour"), 4)
+        zav.remove_serial(bank, "Colour", "red")
+        self.assertEqual(zav.find_serial_number(bank, "Colour", "blue"), 1)
+
+    def test_threads_write_and_read_at_once(self):
+        bank = "C:\\threads.bank"
+        errors = []
+
+        def work(thread):
+            try:
+                for i in range(40):
+                    zav.set_value(bank, f"T{thread}", f"{i:04d}")
+                    if zav.query(bank, f"T{thread}") != f"{i:04d}":
+                        errors.append((thread, i))
+            except zav.ZavError as error:
+                errors.append(error)
+
+        threads = [threading.Thread(target=work, args=(t,)) for t in range(4)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        self.assertEqual(errors, [])
+        self.assertEqual([zav.query(bank, f"T{t}") for t in range(4)], ["0039"] * 4)
+
+
+class Registry(unittest.TestCase):
+    def test_registration_and_information(self):
+        zav.register_application("PyTest")
+        self.assertTrue(zav.is_running("PyTest"))
+        zav.register_information("PyTest", "Language", "Python")
+        self.assertEqual(zav.retrieve_information("PyTest", "Language"), "Python")
+        self.assertRegex(zav.get_run_date("PyTest"), r"^\d\d-\d\d-\d{4}$")
+        zav.unregister_application("PyTest")
+        self.assertFalse(zav.is_running("PyTest"))
+        self.assertTrue(zav.is_installed("PyTest"))
+        self.assertEqual(zav.get_pulse(), 1000)
+
+    def test_log_switches(self):
+        self.assertFalse(zav.log_enabled(zav.Log.CONSOLE))
+        zav.reset_log(zav.Log.CONSOLE)
+        self.assertTrue(zav.log_enabled(zav.Log.CONSOLE))
+
+
+@unittest.skipUnless(os.environ.get("ZAV_MESSENGER"), "ZAV_MESSENGER names no C++ messenger")
+class MessagesWithCpp(unittest.TestCase):
+    def route(self, app, box):
+        """Every message sent lands in the application's own interface file."""
+        zav.set_value(ROOT, "ZAVC PO Input", box)
+        zav.set_value(ROOT, app + " interface", box)
+
+    def test_cpp_receives_what_python_sends(self):
+        self.route("Listener", "C:\\to-cpp.POF")
+        messenger = subprocess.Popen(
+            [os.environ["ZAV_MESSENGER"], "receive", "Listener", "C:\\journal", "C:\\stop"])
+        for number in (1, 2, 3):
+            zav.send_message(message(number), source="10.1.0.1")
+        open(host("stop"), "w").close()
+        self.assertEqual(messenger.wait(timeout=60), 0)
+        with open(host("journal"), "rb") as journal:
+            self.assertEqual(journal.read(), b"1\r\n2\r\n3\r\nend\r\n")
+
+    def test_python_receives_what_cpp_sends(self):
+        self.route("PyApp", "C:\\to-python.POF")
+        subprocess.run([os.environ["ZAV_MESSENGER"], "1", "3", "C:\\sent"], check=True,
+                       timeout=60)
+        received = []
+        deadline = time.monotonic() + 30
+        while len(received) < 3 and time.monotonic() < deadline:
+            text = zav.receive_message("PyApp")
+            if text:
+                received.append((text, zav.last_sender()))
+        self.assertEqual(received, [("DO " + message(n), f"10.1.0.{n}") for n in (1, 2, 3)])
+        self.assertEqual(zav.receive_message("PyApp"), "")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,113 @@
+#pragma once
+
+// What every operation of the C interface (zav/zav_c.h) does around the C++ call it wraps:
+// it takes the process's lock, checks its arguments before anything touches a file, turns a
+// refusal into a status and the calling thread's error text, and lets no exception out into C.
+// Only the files of src/capi include this header.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "zav/zav_c.h"
+
+namespace CApi {
+
+// An argument refused, or a result that cannot be handed over: thrown inside Run's body and
+// turned into its status there, so that the checks read as one line each.
+struct Refusal {
+  zav_status status;
+  std::string text;
+};
+[[noreturn]] void Refuse(zav_status status, std::string text);
+// Refuses with ZAV_E_FAILED and the text unless the operation was done.
+void Require(bool done, const char* failure);
+
+// A text argument, copied; refused when null. Key also refuses a line break or "=", Value a
+// line break: in a databank either would end the entry early and start another one.
+std::string Text(const char* text, const char* what);
+std::string Key(const char* text, const char* what);
+std::string Value(const char* text, const char* what);
+// A text argument that must hold more than blanks.
+std::string Filled(const char* text, const char* what);
+
+// Where a number or flag goes; refused when null.
+template <class T>
+T& Place(T* place, const char* what) {
+  if (!place) Refuse(ZAV_E_NULL_ARGUMENT, std::string(what) + " is a null pointer");
+  return *place;
+}
+
+// The caller's buffer for a text out. Check() refuses a null buffer of non-zero size before
+// the operation runs; Fits() and Give() come after it.
+struct Out {
+  char* buffer;
+  size_t size;
+  size_t* needed;
+  const char* what;
+
+  void Check() const;
+  // Tells `needed` and whether the text fits, writing nothing else.
+  bool Fits(const std::string& text) const;
+  // Copies the text with its NUL; refuses with ZAV_E_BUFFER_TOO_SMALL when it does not fit.
+  void Give(const std::string& text) const;
+};
+// Two texts out of one operation: both sizes are told before either buffer is written, so that
+// one retry serves; neither is written unless both fit.
+void GiveBoth(const Out& first, const std::string& firstText, const Out& second,
+              const std::string& secondText);
+// Refuses with ZAV_E_BUFFER_TOO_SMALL for the text of `out`.
+[[noreturn]] void TooSmall(const Out& out, const std::string& text);
+
+// The calling thread's error text; cleared as each operation begins.
+std::string& ErrorText();
+// Runs body() under the process's lock; its refusal or exception becomes a status and the
+// error text "<call>: <why>".
+zav_status Fail(const char* call, zav_status status, const std::string& text) noexcept;
+// The lock every operation holds: the library's state is one for the whole process.
+std::mutex& Lock();
+
+template <class Body>
+zav_status Run(const char* call, Body&& body) noexcept {
+  ErrorText().clear();
+  try {
+    const std::lock_guard<std::mutex> hold(Lock());
+    body();
+    return ZAV_OK;
+  } catch (const Refusal& refusal) {
+    return Fail(call, refusal.status, refusal.text);
+  } catch (const std::bad_alloc&) {
+    return Fail(call, ZAV_E_INTERNAL, "out of memory");
+  } catch (const std::exception& e) {
+    return Fail(call, ZAV_E_INTERNAL, e.what());
+  } catch (...) {
+    return Fail(call, ZAV_E_INTERNAL, "an unexpected fault");
+  }
+}
+
+// The common shape of an operation that gives one text: the buffer is checked first, then
+// the text that read() gives goes into it.
+template <class Read>
+zav_status RunGiving(const char* call, const Out& out, Read&& read) noexcept {
+  return Run(call, [&] {
+    out.Check();
+    out.Give(read());
+  });
+}
+
+// The same for an operation that gives a number or flag into `place`.
+template <class T, class Read>
+zav_status RunSetting(const char* call, T* place, const char* what, Read&& read) noexcept {
+  return Run(call, [&] {
+    T& result = Place(place, what);
+    result = static_cast<T>(read());
+  });
+}
+
+// A C flag from a C++ answer.
+inline int Flag(bool value) { return value ? 1 : 0; }
+
+}  // namespace CApi

@@ -1,0 +1,71 @@
+// The interface-file calls of the C interface: entries and source lines.
+
+#include "capi/call.h"
+#include "capi/kept.h"
+#include "zav/file.h"
+
+using CApi::Out;
+
+extern "C" {
+
+zav_status zav_resolve_interface_path(const char* name, char* out, size_t size, size_t* needed) {
+  return CApi::RunGiving("zav_resolve_interface_path", {out, size, needed, "out"},
+                         [&] { return File::ResolveInterfacePath(CApi::Text(name, "name")); });
+}
+
+zav_status zav_write_interface_entry(const char* path, const char* text) {
+  return CApi::Run("zav_write_interface_entry", [&] {
+    CApi::Require(File::WriteInterfaceEntry(CApi::Filled(path, "path"), CApi::Filled(text, "text")),
+                  "the entry could not be written whole");
+  });
+}
+
+zav_status zav_read_interface_file(const char* path, char* out, size_t size, size_t* needed) {
+  return CApi::RunGiving("zav_read_interface_file", {out, size, needed, "out"},
+                         [&] { return File::ReadInterfaceFile(CApi::Text(path, "path")); });
+}
+
+zav_status zav_remove_top_entry(const char* path, int* removed) {
+  return CApi::Run("zav_remove_top_entry", [&] {
+    const bool gone = File::RemoveTopEntry(CApi::Text(path, "path"));
+    if (removed) *removed = CApi::Flag(gone);
+  });
+}
+
+zav_status zav_take_top_entry(const char* path, char* out, size_t size, size_t* needed) {
+  return CApi::Run("zav_take_top_entry", [&] {
+    const Out entry{out, size, needed, "out"};
+    entry.Check();
+    std::string resolved = CApi::Text(path, "path");
+    const std::string slot = "entry\n" + resolved;
+    std::string text;
+    if (auto kept = CApi::TakeKept(slot)) {
+      text = std::move(*kept);
+    } else {
+      File::TakeTopEntry(resolved, text);
+    }
+    CApi::GiveOrKeep(slot, entry, text);
+  });
+}
+
+zav_status zav_add_source_line(const char* source, const char* text, char* out, size_t size,
+                               size_t* needed) {
+  return CApi::RunGiving("zav_add_source_line", {out, size, needed, "out"}, [&] {
+    return File::AddSourceLine(CApi::Text(source, "source"), CApi::Text(text, "text"));
+  });
+}
+
+zav_status zav_parse_source_line(const char* text, char* source_out, size_t source_size,
+                                 size_t* source_needed, char* text_out, size_t text_size,
+                                 size_t* text_needed) {
+  return CApi::Run("zav_parse_source_line", [&] {
+    const Out source{source_out, source_size, source_needed, "source_out"};
+    const Out rest{text_out, text_size, text_needed, "text_out"};
+    source.Check();
+    rest.Check();
+    const TextPair record = File::ParseSourceLine(CApi::Text(text, "text"));
+    CApi::GiveBoth(source, record.first, rest, record.second);
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,65 @@
+// The serial-list calls of the C interface.
+
+#include "capi/call.h"
+#include "zav/data.h"
+
+extern "C" {
+
+zav_status zav_next_serial_number(const char* name, const char* prefix, int32_t* number) {
+  return CApi::RunSetting("zav_next_serial_number", number, "number", [&] {
+    return Data::NextSerialNumber(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"));
+  });
+}
+
+zav_status zav_append_serial(const char* name, const char* prefix, const char* value) {
+  return CApi::Run("zav_append_serial", [&] {
+    Data::AppendSerial(CApi::Text(name, "name"), CApi::Key(prefix, "prefix"),
+                       CApi::Value(value, "value"));
+  });
+}
+
+zav_status zav_simple_add_serial(const char* name, const char* prefix, const char* value,
+                                 int32_t number) {
+  return CApi::Run("zav_simple_add_serial", [&] {
+    Data::SimpleAddSerial(CApi::Text(name, "name"), CApi::Key(prefix, "prefix"),
+                          CApi::Value(value, "value"), number);
+  });
+}
+
+zav_status zav_find_serial(const char* name, const char* prefix, const char* value, char* out,
+                           size_t size, size_t* needed) {
+  return CApi::RunGiving("zav_find_serial", {out, size, needed, "out"}, [&] {
+    return Data::FindSerial(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"),
+                            CApi::Text(value, "value"));
+  });
+}
+
+zav_status zav_find_serial_number(const char* name, const char* prefix, const char* value,
+                                  int32_t* number) {
+  return CApi::RunSetting("zav_find_serial_number", number, "number", [&] {
+    return Data::FindSerialNumber(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"),
+                                  CApi::Text(value, "value"));
+  });
+}
+
+zav_status zav_remove_serial(const char* name, const char* prefix, const char* value) {
+  return CApi::Run("zav_remove_serial", [&] {
+    Data::RemoveSerial(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"),
+                       CApi::Text(value, "value"));
+  });
+}
+
+zav_status zav_remove_all_serials(const char* name, const char* prefix) {
+  return CApi::Run("zav_remove_all_serials", [&] {
+    Data::RemoveAllSerials(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"));
+  });
+}
+
+zav_status zav_find_entry(const char* name, const char* text, char* out, size_t size,
+                          size_t* needed) {
+  return CApi::RunGiving("zav_find_entry", {out, size, needed, "out"}, [&] {
+    return Data::FindEntry(CApi::Text(name, "name"), CApi::Text(text, "text"));
+  });
+}
+
+}  // extern "C"
