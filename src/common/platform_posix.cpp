@@ -256,7 +256,12 @@ std::optional<std::string> ToHost(const std::string& path) {
 bool StatHost(const std::string& path, struct stat& st) {
   const std::string* exact = ExactHost(path);
   if (!exact) return false;
-  if (stat(exact->c_str(), &st) == 0) return true;
+  // A network file system may answer ESTALE for a name another computer just replaced.
+  for (int tries = 0; tries < 50; ++tries) {
+    if (stat(exact->c_str(), &st) == 0) return true;
+    if (errno != ESTALE) break;
+    Host::Sleep(1);
+  }
   if (!MissingName()) return false;
   const auto resolved = ResolveNoCase(path);
   return resolved && *resolved != *exact && stat(resolved->c_str(), &st) == 0;

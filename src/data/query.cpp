@@ -33,12 +33,19 @@ Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std
   if (!file.IsOpen()) return result;
   result.channel = file.Channel();
   const std::string trimmedPath = Text::Trim(path);
+  // The file opened may be another than the one looked at (another program put it in place
+  // meanwhile): what the open saw of it goes with its bytes.
+  const Platform::FileInfo& seen = file.Seen().exists ? file.Seen() : info;
+  if (seen.length != info.length || seen.modified != info.modified ||
+      seen.modifiedNs != info.modifiedNs || seen.identity != info.identity) {
+    result.settled = false;
+  }
   ScratchBytes scratch;
-  Bytes* image = ImageBuffer(trimmedPath, info);
+  Bytes* image = ImageBuffer(trimmedPath, seen);
   Bytes& bytes = image ? *image : *scratch;
-  const bool whole = ReadWhole(file, bytes, info.length);
+  const bool whole = ReadWhole(file, bytes, seen.length);
   file.Close();
-  if (image && whole) KeepImage(trimmedPath, info, result.settled);
+  if (image && whole) KeepImage(trimmedPath, seen, result.settled);
 
   std::string_view field;
   result.found = FindFirstEntry(bytes.View(), key, field);

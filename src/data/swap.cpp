@@ -68,7 +68,10 @@ bool LeftOverLock(const std::string& swap, const std::string& text) {
                       Platform::OwnerOfLock(text) == Platform::LockOwner::Dead;
     return dead && Platform::BreakLockFile(swap, text);
   }
-  return text.empty() && Platform::Stat(swap).length == 0 && Platform::DeleteFile(swap);
+  if (!text.empty()) return false;
+  // Empty now, not merely gone since the read: a lock made meanwhile must not be deleted.
+  const Platform::FileInfo info = Platform::Stat(swap);
+  return info.exists && info.length == 0 && Platform::DeleteFile(swap);
 }
 
 // The upper-cased keys of a file's entry lines.

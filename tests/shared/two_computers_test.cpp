@@ -1,0 +1,267 @@
+// Programs on two computers sharing one folder: the multi-program tests with their processes
+// split over two mounts of one shared folder, each mount a network client with caches of its
+// own (scripts/shared-folders sets them up: a GlusterFS volume, whose locks cross between the
+// clients, and sshfs, whose locks do not). ZAV_GLUSTER_A/_B and ZAV_SSHFS_A/_B name the two
+// mounts of each; a pair that is not named is skipped. ZAV_SOAK multiplies the work.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zav/data.h"
+#include "io/traffic.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+int Scale() {
+  const char* soak = std::getenv("ZAV_SOAK");
+  return soak ? std::max(1, std::atoi(soak)) : 1;
+}
+
+std::string Beside(const std::string& program) {
+  return (fs::read_symlink("/proc/self/exe").parent_path() / program).string();
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// One shared folder as the two computers see it: the same subfolder under each mount.
+struct Computers {
+  std::string kind;
+  fs::path a, b;
+};
+
+class TwoComputersTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    const std::string kind = GetParam();
+    const char* a = std::getenv(("ZAV_" + kind + "_A").c_str());
+    const char* b = std::getenv(("ZAV_" + kind + "_B").c_str());
+    if (!a || !b) GTEST_SKIP() << kind << " is not mounted (scripts/with-shared-folders)";
+    const std::string folder = "drive-" + std::to_string(getpid());
+    computers_ = {kind, fs::path(a) / folder, fs::path(b) / folder};
+    fs::create_directories(computers_.a / "Temp");
+    fs::create_directories(computers_.a / "Data");
+    fs::create_directories(computers_.a / "Queue");
+    // This process is a program of the first computer.
+    setenv("ZAV_DRIVE_C", computers_.a.c_str(), 1);
+    Data::SetValue("C:\\FileLoc", "Temporary path", "C:\\Temp");
+    Data::SetValue("C:\\FileLoc", "ZAVC PO Input", kQueue);
+    Data::SetValue("C:\\FileLoc", "Receiver interface", kQueue);
+  }
+
+  void TearDown() override {
+    for (pid_t pid : started_) kill(pid, SIGKILL);
+    for (pid_t pid : started_) waitpid(pid, nullptr, 0);
+    if (!HasFailure() && !computers_.a.empty()) fs::remove_all(computers_.a);
+  }
+
+  // Starts a program of this test's helpers on the first computer (0) or the second (1).
+  pid_t Start(int computer, const std::vector<std::string>& args) {
+    const std::string drive = (computer == 0 ? computers_.a : computers_.b).string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      setenv("ZAV_DRIVE_C", drive.c_str(), 1);
+      std::vector<char*> argv;
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    started_.push_back(pid);
+    return pid;
+  }
+
+  int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  void Kill(pid_t pid) {
+    kill(pid, SIGKILL);
+    Wait(pid);
+  }
+
+  fs::path OnA(const std::string& name) const { return computers_.a / name; }
+
+  static constexpr const char* kBank = "C:\\Data\\Bank";
+  static constexpr const char* kQueue = "C:\\Queue\\Receiver.interface.POF";
+  Computers computers_;
+  std::vector<pid_t> started_;
+};
+
+// Writers on both computers mix appends, in-place writes, rebuilds and removals on one
+// databank, readers on both look at entries nobody writes: every key holds the last value its
+// writer was told was written, no other entry is lost, no line is torn or doubled.
+TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
+  std::string keep;
+  for (int n = 1; n <= 100; ++n) keep += "Keep" + std::to_string(n) + "=v" + std::to_string(n) + "\r\n";
+  std::ofstream(OnA("Data/Bank"), std::ios::binary) << keep;
+  const int writers = 4;
+  const int calls = 40 * Scale();
+  std::vector<pid_t> programs;
+  for (int w = 0; w < writers; ++w) {
+    programs.push_back(Start(w % 2, {Beside("zav_bank_worker"), kBank,
+                                     "C:\\W" + std::to_string(w) + ".txt", "w" + std::to_string(w),
+                                     std::to_string(calls)}));
+  }
+  for (int r = 0; r < 2; ++r) {
+    programs.push_back(Start(r, {Beside("zav_bank_worker"), kBank, "C:\\R" + std::to_string(r) + ".txt",
+                                 "reader", std::to_string(10 * Scale())}));
+  }
+  for (pid_t pid : programs) EXPECT_EQ(Wait(pid), 0);
+
+  Data::ClearCaches();
+  int refused = 0, total = 0;
+  std::set<std::string> shared;
+  for (int w = 0; w < writers; ++w) {
+    std::map<std::string, std::string> last;
+    for (const std::string& line : Lines(OnA("W" + std::to_string(w) + ".txt"))) {
+      const size_t bar = line.find('|'), bar2 = line.rfind('|');
+      ++total;
+      if (line.substr(bar2 + 1) != "1") {
+        ++refused;
+        continue;
+      }
+      last[line.substr(0, bar)] = line.substr(bar + 1, bar2 - bar - 1);
+    }
+    for (const auto& [key, value] : last) {
+      if (key == "Shared") {
+        shared.insert(value);
+      } else {
+        EXPECT_EQ(Data::Query(kBank, key), value) << computers_.kind << " " << key;
+      }
+    }
+  }
+  EXPECT_EQ(total, writers * calls);
+  EXPECT_LE(refused * 50, total) << refused << " of " << total << " writes refused";
+  if (!shared.empty()) {
+    EXPECT_EQ(shared.count(Data::Query(kBank, "Shared")), 1u);
+  }
+  for (int r = 0; r < 2; ++r) EXPECT_TRUE(Lines(OnA("R" + std::to_string(r) + ".txt")).empty()) << r;
+  for (int n = 1; n <= 100; ++n) {
+    EXPECT_EQ(Data::Query(kBank, "Keep" + std::to_string(n)), "v" + std::to_string(n)) << n;
+  }
+  // Whole lines only, each key once.
+  std::set<std::string> keys;
+  for (const std::string& line : Lines(OnA("Data/Bank"))) {
+    const size_t equals = line.find('=');
+    ASSERT_NE(equals, std::string::npos) << "torn line [" << line << "]";
+    const std::string key = line.substr(0, equals);
+    EXPECT_TRUE(key.rfind("Keep", 0) == 0 || key == "Shared" || key.rfind("Kw", 0) == 0)
+        << "torn line [" << line << "]";
+    EXPECT_TRUE(keys.insert(key).second) << "a key on two lines: " << key;
+  }
+}
+
+// A writer on the second computer killed anywhere in its writes: after the next program
+// recovers, nothing of the databank is lost and the lock is not left standing.
+TEST_P(TwoComputersTest, AWriterKilledOnTheOtherComputerLosesNothing) {
+  std::string keep;
+  for (int n = 1; n <= 100; ++n) keep += "Keep" + std::to_string(n) + "=v" + std::to_string(n) + "\r\n";
+  std::ofstream(OnA("Data/Bank"), std::ios::binary) << keep;
+  for (int round = 0; round < 4 * Scale(); ++round) {
+    const pid_t writer = Start(1, {Beside("zav_bank_worker"), kBank, "C:\\W.txt", "w0", "100000"});
+    const pid_t other = Start(0, {Beside("zav_bank_worker"), kBank, "C:\\V.txt", "w1", "30"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(60 + 37 * round));
+    Kill(writer);
+    EXPECT_EQ(Wait(other), 0);
+    Data::ClearCaches();
+    Data::SetValue(kBank, "After", std::to_string(round));
+    EXPECT_EQ(Data::Query(kBank, "After"), std::to_string(round));
+    for (int n = 1; n <= 100; ++n) {
+      EXPECT_EQ(Data::Query(kBank, "Keep" + std::to_string(n)), "v" + std::to_string(n)) << n;
+    }
+    std::map<std::string, std::string> last;
+    for (const std::string& line : Lines(OnA("V.txt"))) {
+      const size_t bar = line.find('|'), bar2 = line.rfind('|');
+      if (line.substr(bar2 + 1) == "1") last[line.substr(0, bar)] = line.substr(bar + 1, bar2 - bar - 1);
+    }
+    for (const auto& [key, value] : last) {
+      if (key != "Shared") {
+        EXPECT_EQ(Data::Query(kBank, key), value) << key << " round " << round;
+      }
+    }
+    fs::remove(OnA("V.txt"));
+  }
+}
+
+// Senders on both computers, a receiver on each: every message arrives once, whole, even when
+// a receiver is killed and another takes its place.
+TEST_P(TwoComputersTest, SendersAndReceiversOnBothComputersPassEveryMessageOnce) {
+  const int senders = 4;
+  const int each = 40 * Scale();
+  std::vector<pid_t> sending;
+  for (int s = 0; s < senders; ++s) {
+    sending.push_back(Start(s % 2, {Beside("zav_messenger"), std::to_string(1 + s * each),
+                                    std::to_string(each), "C:\\Queue\\sent.txt"}));
+  }
+  const auto receiver = [&](int computer, int n) {
+    return Start(computer, {Beside("zav_messenger"), "receive", "Receiver",
+                            "C:\\Queue\\journal" + std::to_string(n) + ".txt", "C:\\Queue\\stop.txt"});
+  };
+  pid_t first = receiver(0, 0);
+  const pid_t second = receiver(1, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  Kill(first);  // killed while receiving; another program takes its place
+  first = receiver(0, 2);
+  for (pid_t pid : sending) EXPECT_EQ(Wait(pid), 0);
+  const auto deadline = Clock::now() + std::chrono::seconds(120 * Scale());
+  while (Clock::now() < deadline && fs::exists(OnA("Queue/Receiver.interface.POF")) &&
+         fs::file_size(OnA("Queue/Receiver.interface.POF")) > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::ofstream(OnA("Queue/stop.txt")) << "stop";
+  EXPECT_EQ(Wait(first), 0);
+  EXPECT_EQ(Wait(second), 0);
+
+  const int count = senders * each;
+  std::vector<int> times(count + 1, 0);
+  for (int n = 0; n < 3; ++n) {
+    for (const std::string& line : Lines(OnA("Queue/journal" + std::to_string(n) + ".txt"))) {
+      if (line == "end" || line.empty()) continue;
+      const int number = std::atoi(line.c_str());
+      ASSERT_TRUE(number >= 1 && number <= count) << "garbled or unsent message: " << line;
+      ++times[number];
+    }
+  }
+  // A receiver killed between taking a message and writing it down loses it from its journal
+  // only: at most one such message, never one handed out twice.
+  int missing = 0;
+  for (int number = 1; number <= count; ++number) {
+    EXPECT_LE(times[number], 1) << "message " << number << " handed out twice";
+    missing += times[number] == 0 ? 1 : 0;
+  }
+  EXPECT_LE(missing, 1) << computers_.kind;
+  EXPECT_FALSE(fs::exists(OnA("Queue/VOK.Receiver.interface.POF.LCK")));
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFolders, TwoComputersTest, ::testing::Values("GLUSTER", "SSHFS"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
