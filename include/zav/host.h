@@ -43,6 +43,19 @@ FileInfo Stat(const std::string& path);
 // "yyyy-mm-dd hh:mm:ss", on Windows the user's short date and long time. Touches no file.
 std::string GeneralDateTime(int64_t secondsSinceEpoch);
 
+// The file system that holds a folder (a system path), as far as this computer tells: its kind
+// and source, whether programs on other computers may write it, whether locks cross to them,
+// and why it cannot keep the promise that nothing is lost, with the options that would make it
+// safe (empty when it can, or when how it was mounted is not shown here).
+struct FileSystemSeen {
+  bool found = false;
+  std::string kind, source;
+  bool network = false;
+  std::string locks;    // how locks reach other computers
+  std::string problem;  // empty: nothing stands in the way
+};
+FileSystemSeen FileSystemOf(const std::string& folder);
+
 // Where a system path lies on the host, for handing a file to other tools: on Linux the path
 // under its drive's folder with "/" separators, spelled as the folder stores it when only a
 // name in another case exists; on Windows the path itself unless its drive is remapped. Looks

@@ -35,6 +35,8 @@ CommonState& State() {
 // ---- Names ---------------------------------------------------------------------------------
 
 FileInfo Stat(const std::string& path) { return Host::Stat(path); }
+
+FileSystemSeen FileSystemOf(const std::string& folder) { return Host::FileSystemOf(folder); }
 bool PathTaken(const std::string& path) { return Host::PathTaken(path); }
 bool ExactFileExists(const std::string& path) { return Host::ExactFileExists(path); }
 std::string StoredName(const std::string& path) { return Host::StoredName(path); }

@@ -53,6 +53,12 @@ bool NetworkDevice(uint64_t device);
 // computer: not on sshfs, which numbers files by their names on each computer.
 bool KeepsIdentity(const MountSeen& mount);
 bool DeviceKeepsIdentity(uint64_t device);
+// Why a mounted network file system cannot keep the promise that nothing is lost (its client
+// caches what other computers change), with the options that would make it safe; empty when
+// it can, or when this computer does not show how it was mounted. Judged once per device.
+std::string MountProblem(const MountSeen& mount);
+std::string DeviceProblem(uint64_t device);
+FileSystemSeen FileSystemOf(const std::string& folder);
 
 // ---- Names -----------------------------------------------------------------------------------
 FileInfo Stat(const std::string& path);

@@ -72,9 +72,13 @@ bool BreakLockFile(const std::string& path, std::string_view judged) {
 
 File TakeLockFile(const std::string& path, double patience) {
   if (std::find(Held().begin(), Held().end(), path) != Held().end()) return File();
-  const Stopwatch trying;
-  // Also bounded by tries, about a millisecond apart, should the clock stand still.
-  const auto mostTries = static_cast<int64_t>(patience * 1000);
+  // The patience runs for one holder: a lock that passes from program to program (a busy
+  // queue) is waited for on, up to ten times as long. Also bounded by tries, about a
+  // millisecond apart, should the clock stand still.
+  Stopwatch trying;
+  const Stopwatch overall;
+  constexpr double kBusyTimes = 10;
+  int64_t mostTries = static_cast<int64_t>(patience * 1000);
   std::optional<Stopwatch> unchanged;  // since the lock standing there was first seen as it is
   std::string seen;
   constexpr int kUnseenTries = 100;  // a lock that cannot be made, with nothing in the way
@@ -91,6 +95,8 @@ File TakeLockFile(const std::string& path, double patience) {
     if (text != seen || !unchanged) {
       seen = text;
       unchanged.emplace();
+      trying = Stopwatch();
+      mostTries = tries + static_cast<int64_t>(patience * 1000);
     }
     // This program's own text: a lock it could not delete when it was done (it holds none
     // while it waits for one).
@@ -99,7 +105,10 @@ File TakeLockFile(const std::string& path, double patience) {
         Stat(path).exists && (owner == LockOwner::Dead ||
                               (owner == LockOwner::Unknown && unchanged->Elapsed() > kUnchangedFor));
     if (leftOver && BreakLockFile(path, text)) continue;
-    if (trying.Elapsed() > patience || tries >= mostTries) return lock;
+    if (trying.Elapsed() > patience || tries >= mostTries ||
+        overall.Elapsed() > kBusyTimes * patience) {
+      return lock;
+    }
     Yield(1);
   }
 }

@@ -415,6 +415,24 @@ bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
 
 std::string HostPath(const std::string& path) { return ToHost(path).value_or(std::string()); }
 
+FileSystemSeen FileSystemOf(const std::string& folder) {
+  FileSystemSeen seen;
+  const auto host = ToHost(folder);
+  struct stat st;
+  if (!host || stat(host->c_str(), &st) != 0) return seen;
+  const auto mount = MountOfDevice(st.st_dev);
+  if (!mount) return seen;
+  seen.found = true;
+  seen.kind = mount->type;
+  seen.source = mount->source;
+  seen.network = mount->network;
+  seen.locks = !mount->network               ? "one computer"
+               : mount->type == "fuse.sshfs" ? "locks stay on each computer (lock files serve)"
+                                             : "locks may cross (lock files serve either way)";
+  seen.problem = DeviceProblem(st.st_dev);
+  return seen;
+}
+
 std::string WindowsPath(const std::string& hostPath) {
   if (!hostPath.empty() && hostPath[0] == '/') return WindowsForm(hostPath);
   return WindowsForm(CurrentFolder() + "/" + hostPath);
@@ -507,7 +525,11 @@ std::string AccessProblem(const std::string& path, Access access) {
   if (stat(host->c_str(), &st) != 0) {
     if (access == Access::Read || !MissingName()) return Reason(errno);
     const size_t slash = host->rfind('/');
-    return HostFolderProblem(slash == 0 ? "/" : host->substr(0, slash));
+    const std::string folder = slash == 0 ? "/" : host->substr(0, slash);
+    const std::string problem = HostFolderProblem(folder);
+    struct stat at;
+    if (!problem.empty() || stat(folder.c_str(), &at) != 0) return problem;
+    return DeviceProblem(at.st_dev);
   }
   if (S_ISDIR(st.st_mode)) return Reason(EISDIR);
   if (!S_ISREG(st.st_mode)) return "not a normal file";
@@ -515,7 +537,7 @@ std::string AccessProblem(const std::string& path, Access access) {
                                          O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Reason(errno);
   close(fd);
-  return {};
+  return access == Access::Read ? std::string() : DeviceProblem(st.st_dev);
 }
 
 namespace {
@@ -790,6 +812,11 @@ intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& se
   }
   struct stat st;
   if (fd < 0 || fstat(fd, &st) != 0) return -1;
+  if (NetworkDevice(st.st_dev) && !DeviceProblem(st.st_dev).empty()) {
+    close(fd);
+    unlink(target.c_str());
+    return -1;
+  }
   // Held as a writer holds a file: on this computer nobody deletes it while it is open.
   flock(fd, LOCK_SH | LOCK_NB);
   seen = InfoOf(st);
@@ -885,7 +912,16 @@ intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   }
   struct stat opened;
   const int fd = OpenMode(path, mode, flags, creates, opened);
-  if (fd >= 0) seen = InfoOf(opened);
+  if (fd < 0) return -1;
+  // A network folder whose client hides other computers' changes is not written: a write
+  // there could go over what another computer wrote (AccessProblem names the cause).
+  const bool writes = mode != File::Mode::Read && mode != File::Mode::Hold;
+  if (writes && NetworkDevice(opened.st_dev) && !DeviceProblem(opened.st_dev).empty()) {
+    close(fd);
+    errno = EROFS;
+    return -1;
+  }
+  seen = InfoOf(opened);
   return fd;
 }
 

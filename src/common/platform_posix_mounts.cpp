@@ -2,9 +2,13 @@
 // lie on a file system shared over a network (whose time stamps come from another computer's
 // clock and may be cached by this one), and what each mount is.
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <map>
+
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -107,6 +111,102 @@ std::optional<MountSeen> MountOfDevice(uint64_t device) {
 }
 
 bool KeepsIdentity(const MountSeen& mount) { return mount.type != "fuse.sshfs"; }
+
+namespace {
+
+// What a network client must be told so that this computer sees another's changes at once:
+// no cached attributes, names or absent names, no cached file contents, writes sent before
+// they return. Shown nowhere but on the client's command line.
+struct ClientRule {
+  const char* type;
+  const char* program;
+  std::vector<std::string> needed;
+};
+
+const ClientRule kRules[] = {
+    {"fuse.sshfs", "sshfs",
+     {"dir_cache=no", "attr_timeout=0", "entry_timeout=0", "negative_timeout=0", "sshfs_sync",
+      "direct_io"}},
+    {"fuse.glusterfs", "glusterfs",
+     {"--attribute-timeout=0", "--entry-timeout=0", "--negative-timeout=0",
+      "--direct-io-mode=enable", "--fopen-keep-cache=false"}},
+};
+
+std::vector<std::string> Arguments(const std::string& process) {
+  std::ifstream in("/proc/" + process + "/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+  return args;
+}
+
+// The command line of the client program that serves the mount point, if this computer shows
+// it; empty otherwise.
+std::vector<std::string> ClientOf(const MountSeen& mount, const char* program) {
+  DIR* proc = opendir("/proc");
+  if (!proc) return {};
+  std::vector<std::string> found;
+  while (const dirent* entry = readdir(proc)) {
+    const std::string process = entry->d_name;
+    if (process.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto args = Arguments(process);
+    if (args.empty() || args[0].substr(args[0].rfind('/') + 1) != program) continue;
+    if (std::find(args.begin(), args.end(), mount.point) != args.end()) {
+      found = args;
+      break;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+// The options a client was given: each "-o a,b" (or "-oa,b") split at its commas, and every
+// argument as it stands.
+std::vector<std::string> OptionsOf(const std::vector<std::string>& args) {
+  std::vector<std::string> options(args.begin(), args.end());
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string list;
+    if (args[i] == "-o" && i + 1 < args.size()) list = args[i + 1];
+    if (args[i].size() > 2 && args[i].rfind("-o", 0) == 0) list = args[i].substr(2);
+    std::istringstream parts(list);
+    for (std::string part; std::getline(parts, part, ',');) options.push_back(part);
+  }
+  return options;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* between) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : between) + part;
+  return text;
+}
+
+}  // namespace
+
+std::string MountProblem(const MountSeen& mount) {
+  for (const ClientRule& rule : kRules) {
+    if (mount.type != rule.type) continue;
+    const auto args = ClientOf(mount, rule.program);
+    if (args.empty()) return {};  // not shown on this computer: nothing to judge by
+    const auto options = OptionsOf(args);
+    std::vector<std::string> missing;
+    for (const std::string& option : rule.needed) {
+      if (std::find(options.begin(), options.end(), option) == options.end()) missing.push_back(option);
+    }
+    if (missing.empty()) return {};
+    const bool sshfs = std::string(rule.program) == "sshfs";
+    return mount.point + " is " + rule.program + " (" + mount.source + ") mounted without " +
+           Joined(missing, ",") + ": changes made on other computers could go unseen here and " +
+           "be lost; mount it with " + (sshfs ? "-o " + Joined(rule.needed, ",") : Joined(rule.needed, " "));
+  }
+  return {};
+}
+
+std::string DeviceProblem(uint64_t device) {
+  static std::map<uint64_t, std::string> judged;
+  const auto known = judged.find(device);
+  if (known != judged.end()) return known->second;
+  const auto mount = MountOfDevice(device);
+  return judged[device] = mount && mount->network ? MountProblem(*mount) : std::string();
+}
 
 bool DeviceKeepsIdentity(uint64_t device) {
   const auto mount = MountOfDevice(device);

@@ -206,6 +206,21 @@ FileInfo Stat(const std::string& path) {
                 data.ftLastWriteTime);
 }
 
+FileSystemSeen FileSystemOf(const std::string& folder) {
+  FileSystemSeen seen;
+  const std::string host = ToHost(folder);
+  if (host.size() < 2) return seen;
+  char kind[MAX_PATH + 1] = {};
+  const std::string root = host.substr(0, 2) + "\\";
+  seen.found = GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, kind,
+                                     sizeof kind) != 0;
+  seen.kind = kind;
+  seen.source = root;
+  seen.network = GetDriveTypeA(root.c_str()) == DRIVE_REMOTE;
+  seen.locks = seen.network ? "sharing modes cross (the share's server keeps them)" : "one computer";
+  return seen;
+}
+
 bool PathTaken(const std::string& path) {
   // The attributes of whatever stands there, a link itself rather than its target.
   return GetFileAttributesA(ToHost(path).c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "zav/data.h"
+#include "zav/host.h"
+#include "data/writing.h"
 #include "io/traffic.h"
 
 namespace {
@@ -263,5 +265,26 @@ TEST_P(TwoComputersTest, SendersAndReceiversOnBothComputersPassEveryMessageOnce)
 
 INSTANTIATE_TEST_SUITE_P(SharedFolders, TwoComputersTest, ::testing::Values("GLUSTER", "SSHFS"),
                          [](const auto& info) { return std::string(info.param); });
+
+// sshfs with its own defaults keeps what another computer changed for seconds: the library
+// writes nothing there, and says why and how to mount it instead.
+TEST(CachedFolderTest, AFolderWhoseClientCachesOtherComputersChangesIsNotWritten) {
+  const char* cached = std::getenv("ZAV_SSHFS_CACHED");
+  if (!cached) GTEST_SKIP() << "no sshfs mount with its defaults (scripts/with-shared-folders)";
+  const fs::path drive = fs::path(cached) / ("cached-" + std::to_string(getpid()));
+  fs::create_directories(drive);
+  std::ofstream(drive / "Bank", std::ios::binary) << "A=1\r\n";
+  setenv("ZAV_DRIVE_C", drive.c_str(), 1);
+  EXPECT_FALSE(Data::WriteValue("C:\\Bank", "A", "2"));
+  EXPECT_FALSE(Data::WriteValue("C:\\Bank", "B", "new"));
+  EXPECT_EQ(Lines(drive / "Bank"), std::vector<std::string>{"A=1"});
+  const std::string problem = Platform::AccessProblem("C:\\Bank", Platform::Access::Write);
+  EXPECT_NE(problem.find("sshfs"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("attr_timeout=0"), std::string::npos) << problem;
+  const Platform::FileSystemSeen seen = Platform::FileSystemOf("C:\\");
+  EXPECT_EQ(seen.kind, "fuse.sshfs");
+  EXPECT_FALSE(seen.problem.empty());
+  fs::remove_all(drive);
+}
 
 }  // namespace

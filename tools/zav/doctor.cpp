@@ -81,6 +81,21 @@ char DriveOf(const std::string& path) {
   return path.size() > 1 && path[1] == ':' ? Text::UpperChar(path[0]) : 0;
 }
 
+// Whether the drive's file system can carry the programs of several computers, and what to
+// change where it cannot.
+void CheckFileSystem(const std::string& folder, Report& report) {
+  const Platform::FileSystemSeen fs = Platform::FileSystemOf(folder);
+  if (!fs.found) return;
+  const std::string what = "file system " + folder.substr(0, 2);
+  const std::string detail = fs.kind + " (" + fs.source + "), " +
+                             (fs.network ? "shared over a network" : "local") + ", " + fs.locks;
+  if (fs.problem.empty()) {
+    report.Ok(what, detail);
+  } else {
+    report.Problem(what, detail + ": " + fs.problem);
+  }
+}
+
 void CheckDrives(Report& report) {
   for (const Platform::Drive& drive : Platform::MappedDrives()) {
     const std::string what = std::string("drive ") + drive.letter + ":";
@@ -92,6 +107,7 @@ void CheckDrives(Report& report) {
     } else {
       report.Problem(what, detail + ": " + drive.problem);
     }
+    CheckFileSystem(std::string(1, drive.letter) + ":\\", report);
   }
 }
 
