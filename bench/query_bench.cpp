@@ -92,11 +92,25 @@ void BM_QueryRotating(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryRotating);
 
+// The same ten keys of a databank written just before the reads begin (by this program, as a
+// program reads what it or another has just written): once the moment of that write has passed,
+// the image serves again.
+void BM_QueryRotatingFresh(benchmark::State& state) {
+  Bench::WriteDatabank(kBank, kLines);
+  Data::SetValue(kBank, Bench::LastKey(1), "written just before");
+  std::vector<std::string> keys;
+  for (int i = 1; i <= 10; ++i) keys.push_back(Bench::LastKey(kLines * i / 10));
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Data::Query(kBank, keys[i++ % keys.size()]));
+}
+BENCHMARK(BM_QueryRotatingFresh);
+
 const bool registered = [] {
   Bench::Ratio("BM_QueryCacheHit", "BM_StatBaseline", 1.5);
   Bench::Ratio("BM_CQueryCacheHit", "BM_QueryCacheHit", 1.1);
   Bench::Ratio("BM_QueryMiss", "BM_RawReadScanBaseline", 1.5);
   Bench::Ratio("BM_QueryRotating", "BM_StatBaseline", 1.5);
+  Bench::Ratio("BM_QueryRotatingFresh", "BM_StatBaseline", 2.0);
   Bench::Ratio("BM_QueryRotating", "BM_SqlitePointSelectWal", 0.99);
   Bench::Ratio("BM_QueryMiss", "BM_SqlitePointSelect", 0);
   Bench::Ratio("BM_QueryCacheHit", "BM_SqlitePointSelectWal", 0);

@@ -234,8 +234,13 @@ TEST_P(TwoComputersTest, SendersAndReceiversOnBothComputersPassEveryMessageOnce)
   first = receiver(0, 2);
   for (pid_t pid : sending) EXPECT_EQ(Wait(pid), 0);
   const auto deadline = Clock::now() + std::chrono::seconds(120 * Scale());
-  while (Clock::now() < deadline && fs::exists(OnA("Queue/Receiver.interface.POF")) &&
-         fs::file_size(OnA("Queue/Receiver.interface.POF")) > 0) {
+  // Until the queue stands empty; on sshfs it may be missing for a moment while a receiver
+  // of the same computer puts the rest in its place.
+  const auto drained = [&] {
+    std::error_code error;
+    return fs::file_size(OnA("Queue/Receiver.interface.POF"), error) == 0 && !error;
+  };
+  while (Clock::now() < deadline && !drained()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   std::ofstream(OnA("Queue/stop.txt")) << "stop";
