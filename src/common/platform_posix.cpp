@@ -780,8 +780,9 @@ namespace {
 // system without links makes the lock directly and writes the text after (-2: no links here).
 int LinkedLock(const std::string& target, std::string_view text) {
   const std::string made = target + "." + std::to_string(getpid()) + ".lock";
-  unlink(made.c_str());  // left by a program of this number that died
-  const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const auto make = [&] { return open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); };
+  int fd = make();
+  if (fd < 0 && errno == EEXIST && unlink(made.c_str()) == 0) fd = make();  // a dead namesake's
   if (fd < 0) return -1;
   const bool written = Write(fd, text);
   const int linked = written ? link(made.c_str(), target.c_str()) : -1;
