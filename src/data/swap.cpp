@@ -129,8 +129,11 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
   std::optional<Platform::Stopwatch> waiting;  // from the first look that found the file
   Platform::Stopwatch sinceWaitingText(0);     // a waiting mark rounded up may stand ahead
   std::string seen;                            // the lock's text when the wait began
-  while (SwapStands(swap, look)) {
-    const std::string text = Platform::ReadLockFile(swap);
+  std::string text;
+  // The lock's text is read now and then, not at every look: on Windows a lock held open by a
+  // reader stays in the way of its next owner after its deletion.
+  for (int looks = 0; SwapStands(swap, look); ++looks) {
+    if (looks % 64 == 0) text = Platform::ReadLockFile(swap);
     if (LeftOverLock(swap, text)) continue;
     Platform::Yield(1);
     const double now = Platform::Timer();
