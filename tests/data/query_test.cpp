@@ -65,10 +65,12 @@ TEST_F(QueryTest, LogTextsOfReadMissingAndCachedAnswers) {
 }
 
 // A rewrite of the same length that keeps the stamp can only come in the moment of the file's
-// last change; an answer read in that moment is held against the file.
+// last change; an answer read in that moment is held against the file. The stamp is set ahead
+// of the clock, so that every read here falls in that moment however slowly the test runs.
 TEST_F(QueryTest, AChangeIsSeenEvenWhenItKeepsLengthAndStamp) {
   WriteBytes(bank, "K=old\r\n");
-  const auto stamp = Modified(bank);
+  const auto stamp = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+  SetModified(bank, stamp);
   EXPECT_EQ(Data::Query(bank, "K"), "old");
   WriteBytes(bank, "K=new\r\n");
   SetModified(bank, stamp);
