@@ -35,6 +35,9 @@ bool ExactFileExists(const std::string& path);
 // there is no such file. Relative names are looked for in the current folder.
 std::string StoredName(const std::string& path);
 
+// The folder of a path in Windows form ("." when it names none).
+std::string FolderOf(const std::string& path);
+
 // Puts the file `from` in the place of the file `to` in one step: at every moment `to` names
 // either the old file or the new one. Fails while another program holds `from` for writing.
 // A test's RenameFrom fault on either name makes it fail (a file held by another program).

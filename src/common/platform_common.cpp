@@ -37,6 +37,11 @@ CommonState& State() {
 FileInfo Stat(const std::string& path) { return Host::Stat(path); }
 
 FileSystemSeen FileSystemOf(const std::string& folder) { return Host::FileSystemOf(folder); }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
 bool PathTaken(const std::string& path) { return Host::PathTaken(path); }
 bool ExactFileExists(const std::string& path) { return Host::ExactFileExists(path); }
 std::string StoredName(const std::string& path) { return Host::StoredName(path); }

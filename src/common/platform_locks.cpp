@@ -29,11 +29,6 @@ std::vector<std::string>& Held() {
   return held;
 }
 
-std::string FolderOfLock(const std::string& path) {
-  const size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 std::string_view Owner(std::string_view text) {
   text.remove_prefix(kHead.size());
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
@@ -88,7 +83,7 @@ File TakeLockFile(const std::string& path, double patience) {
       Held().push_back(path);
       return lock;
     }
-    if (!PathTaken(path) && (!PathTaken(FolderOfLock(path)) || ++unseen >= kUnseenTries)) {
+    if (!PathTaken(path) && (!PathTaken(FolderOf(path)) || ++unseen >= kUnseenTries)) {
       return lock;
     }
     const std::string text = ReadLockFile(path);

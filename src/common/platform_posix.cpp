@@ -967,8 +967,7 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
 int StillAt(intptr_t handle, const std::string& path) {
   struct stat held;
   if (fstat(static_cast<int>(handle), &held) != 0) return 1;
-  const auto mount = MountOfDevice(held.st_dev);
-  if (mount && !KeepsIdentity(*mount)) return 2;
+  if (!DeviceKeepsIdentity(held.st_dev)) return 2;
   const std::string* exact = ExactHost(path);
   return exact && NamesFile(*exact, held) ? 0 : 1;
 }

@@ -77,8 +77,6 @@ std::vector<MountSeen> ReadMounts() {
 struct MountsState {
   std::vector<MountSeen> mounts;
   bool read = false;
-  uint64_t lastDevice = ~uint64_t{0};
-  bool lastNetwork = false;
 };
 
 MountsState& Mounts() {
@@ -200,27 +198,50 @@ std::string MountProblem(const MountSeen& mount) {
   return {};
 }
 
-std::string DeviceProblem(uint64_t device) {
-  static std::map<uint64_t, std::string> judged;
-  const auto known = judged.find(device);
-  if (known != judged.end()) return known->second;
-  const auto mount = MountOfDevice(device);
-  return judged[device] = mount && mount->network ? MountProblem(*mount) : std::string();
-}
+namespace {
 
-bool DeviceKeepsIdentity(uint64_t device) {
-  const auto mount = MountOfDevice(device);
-  return !mount || KeepsIdentity(*mount);
-}
+// What is known of one device, judged once: its mount, and from it whether other computers
+// write there, whether file numbers tell files apart, and why writes there are refused.
+struct DeviceFacts {
+  bool network = false;
+  bool keepsIdentity = true;
+  std::optional<std::string> problem;  // judged on first asking: it looks at the processes
+  std::optional<MountSeen> mount;
+};
 
-bool NetworkDevice(uint64_t device) {
-  auto& s = Mounts();
-  if (device != s.lastDevice) {
-    const auto mount = MountOfDevice(device);
-    s.lastNetwork = mount && mount->network;
-    s.lastDevice = device;
+// Looked at on every look at a file: the last device asked for is kept at hand.
+struct DevicesState {
+  std::map<uint64_t, DeviceFacts> known;
+  uint64_t lastDevice = ~uint64_t{0};
+  DeviceFacts* last = nullptr;
+};
+
+DeviceFacts& FactsOf(uint64_t device) {
+  static DevicesState state;
+  if (state.last && device == state.lastDevice) return *state.last;
+  auto found = state.known.find(device);
+  if (found == state.known.end()) {
+    DeviceFacts facts;
+    facts.mount = MountOfDevice(device);
+    facts.network = facts.mount && facts.mount->network;
+    facts.keepsIdentity = !facts.mount || KeepsIdentity(*facts.mount);
+    found = state.known.emplace(device, std::move(facts)).first;
   }
-  return s.lastNetwork;
+  state.lastDevice = device;
+  state.last = &found->second;
+  return found->second;
 }
+
+}  // namespace
+
+std::string DeviceProblem(uint64_t device) {
+  DeviceFacts& facts = FactsOf(device);
+  if (!facts.problem) facts.problem = facts.network ? MountProblem(*facts.mount) : std::string();
+  return *facts.problem;
+}
+
+bool DeviceKeepsIdentity(uint64_t device) { return FactsOf(device).keepsIdentity; }
+
+bool NetworkDevice(uint64_t device) { return FactsOf(device).network; }
 
 }  // namespace Platform::Host

@@ -106,7 +106,7 @@ std::string Query(const std::string& name, const std::string& key) {
     return {};
   }
 
-  const std::string stamp = StampOf(info);
+  const std::string& stamp = StampOf(info);
   ValueSlot* hit = FindValue(s.writeCache, path, stamp, key);
   if (hit && StillHolds(*hit, path, info, key)) {
     const auto value = Text::TrimView(hit->value);

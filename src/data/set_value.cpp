@@ -145,8 +145,6 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
                     const std::string& key, const std::string& value) {
   Placed placed;
   Platform::File guard;
-  const Platform::FileInfo seen = Platform::Stat(path);
-  if (seen.remote && seen.identity == 0) guard = TakeWritersLock(name, path);
   // A missing file opens neither way; it is then created by the append, unless a dead
   // program's swap file holds it (then it comes back first, or the write is refused).
   Platform::File bank = OpenForSearch(name, path);
@@ -155,6 +153,12 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
       out.ok = false;
       return placed;
     }
+    bank = OpenForSearch(name, path);
+  }
+  // Told by what the open saw, so that a local write pays no look more.
+  if (bank.Seen().remote && bank.Seen().identity == 0) {
+    bank.Close();
+    guard = TakeWritersLock(name, path);
     bank = OpenForSearch(name, path);
   }
   const KeyLine line = FindKeyLine(bank, key);

@@ -9,9 +9,6 @@
 
 namespace File {
 
-// The folder of a path in Windows form ("." when it names none).
-std::string FolderOf(const std::string& path);
-
 // The writers' turn on the interface file at `path`: senders and removals take it, so that no
 // entry is appended to a file that a removal on another computer (or the other host kind on
 // this one) is about to replace. A lock file beside the interface file, "VOK.<name>.LCK".

@@ -154,7 +154,7 @@ void BringBackFrom(const std::string& path, const std::string& folder, const cha
 
 void BringBackLeftovers(const std::string& path) {
   if (!State().tempFolder.empty()) BringBackFrom(path, State().tempFolder, "");
-  BringBackFrom(path, FolderOf(path), kAsideEnd);
+  BringBackFrom(path, Platform::FolderOf(path), kAsideEnd);
 }
 
 }  // namespace File

@@ -50,7 +50,7 @@ std::string FreeCopyName(const std::string& folder, const std::string& path) {
 // folder is looked at only when a name could not be made for another reason.
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& name,
                   std::string& channel) {
-  const std::string head = CopyNameHead(FolderOf(path), path);
+  const std::string head = CopyNameHead(Platform::FolderOf(path), path);
   Platform::File file;
   for (int32_t attempt = 1; !file.IsOpen(); ++attempt) {
     name = CopyName(head, attempt);
@@ -95,21 +95,12 @@ Removal Remove(const std::string& path, std::string& taken) {
   return removal;
 }
 
-}  // namespace
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-namespace {
-
 constexpr double kWritersPatience = 5.0;  // seconds, as a writer waits for a removal's hold
 
 std::string TurnLockOf(const std::string& path) {
   const size_t slash = path.find_last_of('\\');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return FolderOf(path) + "\\VOK." + name + ".LCK";
+  return Platform::FolderOf(path) + "\\VOK." + name + ".LCK";
 }
 
 }  // namespace
