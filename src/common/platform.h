@@ -60,9 +60,9 @@ class File {
 
   File() = default;
   // A lock file (see TakeLockFile): made exclusively at `path` already holding `text`, so
-  // that no program ever finds it empty, and kept open. It counts as a file operation; it
-  // takes a channel only when `channel` says so (a lock is no file that an operation reads).
-  static File Lock(const std::string& path, std::string_view text, bool channel);
+  // that no program ever finds it empty, and kept open. It counts as a file operation but
+  // takes no channel: a lock is no file that an operation reads or writes.
+  static File Lock(const std::string& path, std::string_view text);
   File(const std::string& path, Mode mode);
   ~File();
   File(File&& other) noexcept;
@@ -97,6 +97,9 @@ class File {
   // programs append (ReadWrite only; false on other handles): the handle that searched a file
   // can also append to it. Sequential reading then goes on at the end.
   bool WriteAtEnd(std::string_view bytes);
+  // The length of the open file as it is now (other programs may have appended since the
+  // open); -1 when it cannot be told.
+  int64_t CurrentLength() const;
 
   void Close();
 

@@ -63,12 +63,11 @@ File::File(const std::string& path, Mode mode) {
   if (handle_ != kClosed) channel_ = AcquireChannel();
 }
 
-File File::Lock(const std::string& path, std::string_view text, bool channel) {
+File File::Lock(const std::string& path, std::string_view text) {
   File file;
   if (!file.Admit(path)) return file;
   file.handle_ = Host::CreateLock(path, text, file.seen_);
   file.mode_ = Mode::CreateExclusive;
-  if (file.handle_ != kClosed && channel) file.channel_ = AcquireChannel();
   return file;
 }
 
@@ -148,6 +147,8 @@ bool File::WriteAtEnd(std::string_view bytes) {
   const size_t allowed = Allowed(bytes);
   return Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
 }
+
+int64_t File::CurrentLength() const { return IsOpen() ? Host::LengthOf(handle_) : -1; }
 
 File::Named File::StillAt(const std::string& path) const {
   if (!IsOpen()) return Named::No;

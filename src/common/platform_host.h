@@ -103,6 +103,8 @@ bool Write(intptr_t handle, std::string_view bytes);
 int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size);
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
 bool WriteAtEnd(intptr_t handle, std::string_view bytes);
+// The open file's length now; -1 when it cannot be told.
+int64_t LengthOf(intptr_t handle);
 // Whether `path` names the file `handle` has open: 0 yes, 1 no, 2 the file system cannot tell
 // (File::Named).
 int StillAt(intptr_t handle, const std::string& path);

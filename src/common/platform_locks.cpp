@@ -78,7 +78,7 @@ File TakeLockFile(const std::string& path, double patience) {
   std::string seen;
   constexpr int kUnseenTries = 100;  // a lock that cannot be made, with nothing in the way
   for (int64_t tries = 1, unseen = 0;; ++tries) {
-    File lock = File::Lock(path, LockText(), false);
+    File lock = File::Lock(path, LockText());
     if (lock.IsOpen()) {
       Held().push_back(path);
       return lock;

@@ -936,15 +936,66 @@ int64_t Read(intptr_t handle, char* buffer, int64_t size) {
   return n < 0 ? -1 : n;
 }
 
-bool Write(intptr_t handle, std::string_view bytes) {
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = write(static_cast<int>(handle), bytes.data() + done, bytes.size() - done);
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// Windows programs under Wine append at the end of the file as they last knew it, not in one
+// step with the file system; they take turns through an exclusive lock on one byte far past
+// any end of file (the Windows layer's TakingTurns), which Wine places as a record lock of this
+// host. An append here takes the same turn, so that a Linux program's line and a Windows
+// program's never land on one another. The lock belongs to the handle (an open file
+// description's lock), whatever else the process opens and closes meanwhile. On a network
+// folder no turn is taken: Wine's append is no append at the file server there anyway, and
+// some network clients mix record locks with the whole-file locks that stand for Windows'
+// sharing modes, where a turn could wait on a program that waits on it.
+class AppendTurn {
+ public:
+  explicit AppendTurn(int fd) : fd_(fd) {
+    struct stat st;
+    locked_ = fstat(fd, &st) == 0 && !NetworkDevice(st.st_dev) && Lock(F_WRLCK);
+  }
+  ~AppendTurn() {
+    if (locked_) Lock(F_UNLCK);
+  }
+  AppendTurn(const AppendTurn&) = delete;
+  AppendTurn& operator=(const AppendTurn&) = delete;
+
+ private:
+  bool Lock(short type) const {
+    struct flock turn {};
+    turn.l_type = type;
+    turn.l_whence = SEEK_SET;
+    turn.l_start = int64_t{1} << 62;
+    turn.l_len = 1;
+    int rc;
+    do {
+      rc = fcntl(fd_, F_OFD_SETLKW, &turn);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+  }
+
+  int fd_;
+  bool locked_ = false;
+};
+
+}  // namespace
+
+bool Write(intptr_t handle, std::string_view bytes) {
+  const int fd = static_cast<int>(handle);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || !(flags & O_APPEND)) return WriteAll(fd, bytes);
+  AppendTurn turn(fd);
+  return WriteAll(fd, bytes);
 }
 
 // An append goes through a handle opened for appending: a network file system's server learns
@@ -956,7 +1007,11 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
   const std::string self = "/proc/self/fd/" + std::to_string(handle);
   const int fd = open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = Write(fd, bytes);
+  bool written;
+  {
+    AppendTurn turn(fd);
+    written = WriteAll(fd, bytes);
+  }
   close(fd);
   lseek(static_cast<int>(handle), 0, SEEK_END);
   return written;
@@ -964,6 +1019,11 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
 
 // sshfs numbers its files by name on each computer: a file that another computer put in place
 // keeps the number here, so numbers tell nothing there.
+int64_t LengthOf(intptr_t handle) {
+  struct stat st;
+  return fstat(static_cast<int>(handle), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
 int StillAt(intptr_t handle, const std::string& path) {
   struct stat held;
   if (fstat(static_cast<int>(handle), &held) != 0) return 1;

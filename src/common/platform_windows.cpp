@@ -829,6 +829,11 @@ bool IdentityOf(HANDLE file, uint64_t& volume, uint64_t& index) {
   return true;
 }
 
+int64_t LengthOf(intptr_t handle) {
+  LARGE_INTEGER size;
+  return GetFileSizeEx(AsHandle(handle), &size) ? size.QuadPart : -1;
+}
+
 int StillAt(intptr_t handle, const std::string& path) {
   uint64_t heldVolume, heldIndex, namedVolume, namedIndex;
   if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return 2;

@@ -140,14 +140,16 @@ Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const s
   if (bank.readOnly) return result;
   Platform::File lock = TakeSwap(swap, path);
   if (!lock.IsOpen()) return result;  // a living program kept the lock: the databank stays
-  result.swapChannel = lock.Channel();
   const std::string fresh = path + kFreshEnd;
   bool replaced = false;
   {
+    // The new file first, then the old one that is read: they take their channels in the
+    // order of the system's rebuild, the new databank's and then the swap file's.
+    Platform::File made = CreateFresh(fresh);
     Platform::File held = HoldDatabank(path);
+    result.bankChannel = made.Channel();
+    result.swapChannel = held.Channel();
     if (held.IsOpen()) {
-      Platform::File made = CreateFresh(fresh);
-      result.bankChannel = made.Channel();
       const bool copied =
           made.IsOpen() && CopyText(held, made, copy, tail, bank.length) && !held.ReadFailed();
       made.Close();

@@ -219,7 +219,11 @@ bool WriteValue(const std::string& name, const std::string& key, const std::stri
 
   for (int attempt = 1;; ++attempt) {
     const Placed placed = WriteInPlace(out, name, path, key, value);
-    if (!placed.mayBeLost || attempt == kWriteAttempts) break;
+    if (!placed.mayBeLost) break;
+    if (attempt == kWriteAttempts) {
+      out.ok = false;  // not known to have been kept: not reported as written
+      break;
+    }
     // The value went into a file that a rebuild was replacing: once the rebuild is over the
     // write goes again, and finds the value already recorded when the rebuild carried it over.
     AwaitRebuild(name);

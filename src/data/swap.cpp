@@ -203,7 +203,7 @@ Platform::File TakeSwap(const std::string& swap, const std::string& path) {
   constexpr int kUnseenTries = 100;  // about a millisecond apart
   const Platform::Stopwatch trying;
   for (int unseen = 0;;) {
-    Platform::File lock = Platform::File::Lock(swap, Platform::LockText(), true);
+    Platform::File lock = Platform::File::Lock(swap, Platform::LockText());
     if (lock.IsOpen() || trying.Elapsed() > kTimeOut) return lock;
     if (Platform::ExactFileExists(swap)) {
       // The wait just before gave up on this very lock: one time-out is all a write waits.

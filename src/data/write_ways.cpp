@@ -61,8 +61,28 @@ KeyLine FindKeyLine(Platform::File& file, const std::string& key) {
   return result;
 }
 
+namespace {
+
+// The search may have caught another program's append half-way: a line that crosses a page
+// of the file shows to a reader in two steps. So a last line that the search found open is
+// looked at again just before the append, and once more a moment later, before it counts as
+// really open (a program killed part-way through its line, or one that writes no line end).
+bool LastLineStillOpen(Platform::File& file) {
+  for (int look = 0; look < 2; ++look) {
+    if (look > 0) Platform::Yield(1);
+    const int64_t length = file.CurrentLength();
+    char last = '\n';
+    if (length <= 0 || file.ReadBytesAt(length - 1, &last, 1) != 1) return false;
+    if (last == '\n' || last == '\r') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool AppendEntryLine(Platform::File& searched, const std::string& path, const std::string& line,
                      bool endLastLineFirst) {
+  if (endLastLineFirst && searched.IsOpen()) endLastLineFirst = LastLineStillOpen(searched);
   const std::string text = (endLastLineFirst ? "\r\n" : "") + line + "\r\n";
   if (searched.IsOpen()) return searched.WriteAtEnd(text);
   Platform::File file(path, Platform::File::Mode::Append);
@@ -85,7 +105,8 @@ Inscribed InscribeField(Platform::File& file, const KeyLine& line, const std::st
   if (!run.empty() && !file.WriteBytesAt(line.fieldStart + static_cast<int64_t>(first), run)) {
     return result;
   }
-  result.bytes = static_cast<int32_t>(run.size());
+  // The log counts the bytes that differ, not the bytes of the one write.
+  for (size_t i = first; i < end; ++i) result.bytes += differs(i) ? 1 : 0;
   result.ok = true;
   return result;
 }

@@ -80,7 +80,7 @@ bool AppendEntryLine(Platform::File& searched, const std::string& path, const st
 
 struct Inscribed {
   bool ok = false;
-  int32_t bytes = 0;  // bytes written
+  int32_t bytes = 0;  // bytes that differed from what was there
 };
 
 // Writes `field` over the key's value field, only where it differs from what the search

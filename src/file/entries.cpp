@@ -35,6 +35,17 @@ std::string TopEntryText(Platform::File& file) {
   return text;
 }
 
+// What ends a line left open at the file's end (an entry cut short by a full disk), so that
+// the next header does not join it. Looked at inside the writers' turn: no other writer can
+// be adding to the line then.
+std::string OpenLineEnd(const std::string& path) {
+  Platform::File file(path, Platform::File::Mode::Read);
+  const int64_t length = file.Seen().length;
+  char last = '\n';
+  if (!file.IsOpen() || length <= 0 || file.ReadBytesAt(length - 1, &last, 1) != 1) return {};
+  return last == '\n' ? "" : last == '\r' ? "\n" : "\r\n";
+}
+
 }  // namespace
 
 EntrySplit SplitTopEntry(std::string_view bytes) {
@@ -74,9 +85,13 @@ bool WriteInterfaceEntry(std::string& path, const std::string& text) {
   const std::string fraction = Log::SecondFraction(Platform::Timer());
   WritersTurn turn = TakeWritersTurn(path);
   Platform::File file;
-  if (!turn.refused) file = Platform::File(path, Platform::File::Mode::Append);
-  const bool written =
-      file.Write(kHeaderHead + Log::DateTimeText() + fraction + "\r\n" + text + "\r\n");
+  std::string lineEnd;
+  if (!turn.refused) {
+    lineEnd = OpenLineEnd(path);
+    file = Platform::File(path, Platform::File::Mode::Append);
+  }
+  const bool written = file.Write(lineEnd + kHeaderHead + Log::DateTimeText() + fraction +
+                                  "\r\n" + text + "\r\n");
   // Cut short (a full disk): the entry is ended at once if a little room is left, so that the
   // next header does not join its last line.
   if (!written && file.IsOpen()) file.Write("\r\n");

@@ -238,8 +238,8 @@ TEST_F(SerialListTest, RemoveAllSerialsDropsEveryKeyHoldingThePrefixAndKeepsTheR
   EXPECT_EQ(DataLog(),
             (std::vector<std::string>{"Database [C:\\Data\\Bank] ==>> allocated swap "
                                       "[C:\\Tmp\\MEB.Data.Bank.TMP]",
-                                      "Database C:\\Data\\Bank serial 3 RemoveAllSerials [ item ]",
-                                      "Swap serial 1 RemoveAllSerials"}));
+                                      "Database C:\\Data\\Bank serial 1 RemoveAllSerials [ item ]",
+                                      "Swap serial 2 RemoveAllSerials"}));
 }
 
 TEST_F(SerialListTest, RemoveAllSerialsWithAnEmptyPrefixKeepsOnlyLinesWithoutAKey) {

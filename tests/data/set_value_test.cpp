@@ -36,6 +36,9 @@ const WriteCase kCases[] = {
      "Overwriting existant. Inscribing. ", nullptr, 1, 0, 0},
     {"field keeps its blanks", "TDS = 12:00\r\n", "TDS", "9:00", "TDS =9:00  \r\n",
      "Overwriting existant. Inscribing. String enlarged (to 6 bytes). ", "9:00  ", 6, 0, 0},
+    {"bytes that differ counted, in one write", "TDS = 12:00\r\n", "TDS", "13:00",
+     "TDS =13:00 \r\n", "Overwriting existant. Inscribing. String enlarged (to 6 bytes). ",
+     "13:00 ", 5, 0, 0},
     {"value in other case recorded", "Flag=Yes\r\n", "FLAG", "YES", "Flag=Yes\r\n",
      " Value already recorded. Aborting write.", nullptr, 0, 0, 0},
     {"first of two lines inscribed", "K=aa\r\nK=bb\r\n", "K", "cc", "K=cc\r\nK=bb\r\n",
@@ -50,27 +53,27 @@ const WriteCase kCases[] = {
      "Overwriting existant. Inscribing. ", nullptr, 3, 0, 0},
     {"longer value rebuilds", "A=1\r\n\r\n  \r\n=x\r\ny=\r\n K = 5\r\nnote\r\nB = 2\r\n", " K ",
      " 10 ", "A=1\r\nnote\r\nB = 2\r\nK=10\r\n",
-     "Overwriting existant. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 3,
-     1},
+     "Overwriting existant. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 1,
+     2},
     {"rebuild drops every line of the key", "K=a\r\nX=1\r\nk = b\r\n", "K", "long",
      "X=1\r\nK=long\r\n",
-     "Overwriting existant. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 3,
-     1},
+     "Overwriting existant. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 1,
+     2},
     {"rebuild ends every line with CR LF", "A=1\nK=5\rB=2", "K", "10", "A=1\r\nB=2\r\nK=10\r\n",
-     "Overwriting existant. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 3,
-     1},
+     "Overwriting existant. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 1,
+     2},
     {"mixed line ends kept in order", "A=1\r\nB=2\nC=3\r\nK=1\r\n\r\nD=4\r\nE=5", "K", "long",
      "A=1\r\nB=2\r\nC=3\r\nD=4\r\nE=5\r\nK=long\r\n",
-     "Overwriting existant. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 3,
-     1},
+     "Overwriting existant. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 1,
+     2},
     {"empty value removes", "A=1\r\nK=1\r\nB=2\r\nk = 3\r\n", "K", "", "A=1\r\nB=2\r\n",
-     "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 3, 1},
+     "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 1, 2},
     {"blank value removes", "A=1\r\nK=1\r\n", "K", "   ", "A=1\r\n",
-     "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 3, 1},
+     "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 1, 2},
     {"removing an absent key still cleans", "A=1\r\n\r\n=x\r\n", "K", "", "A=1\r\n",
-     "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 3, 1},
+     "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 1, 2},
     {"removing the last entry leaves an empty file", "K=1\r\n", "K", "", "",
-     "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 3, 1},
+     "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 1, 2},
     {"removing from a missing file", nullptr, "K", "", nullptr,
      "Removing. Doesn't fit in or is empty (using standard method). ", nullptr, 0, 0, 0},
 };
@@ -222,7 +225,7 @@ TEST_F(SetValueTest, RemoveEntryLogsItselfBeforeTheWrite) {
   ASSERT_EQ(texts.size(), 6u);
   EXPECT_EQ(texts[0], "Database C:\\Data\\Bank serial 0 RemoveEntry [K]");
   EXPECT_EQ(texts[1], "Database [C:\\Data\\Bank] ==>> allocated swap [" + std::string(kSwap) + "]");
-  EXPECT_EQ(texts[2], "Database C:\\Data\\Bank serial 3 Set [K], []");
+  EXPECT_EQ(texts[2], "Database C:\\Data\\Bank serial 1 Set [K], []");
 }
 
 TEST_F(SetValueTest, QueryRemovesAnEntryWithAnEmptyValue) {

@@ -23,14 +23,21 @@ class InterfaceEntryTest : public InterfaceTest {
   std::string box_ = "C:\\Box\\in.POF";
 };
 
-// A full disk cut an entry short: the writer says so.
-TEST_F(InterfaceEntryTest, EntryCutShortByAFullDiskIsReported) {
+// A full disk cut an entry short, with no room left for its line end: the writer says so, and
+// the next entry begins on a line of its own once room comes back.
+TEST_F(InterfaceEntryTest, EntryCutShortByAFullDiskIsReportedAndKeptApartFromTheNext) {
   Platform::Testing::InjectFileFault(Platform::Testing::FileFault::Write, "\\in.POF",
                                      static_cast<int64_t>(kHeader.size()) + 4);
   std::string path = box_;
   EXPECT_FALSE(File::WriteInterfaceEntry(path, "Price=1000000"));
   Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes(box_), kHeader + "Pric");
   EXPECT_TRUE(File::WriteInterfaceEntry(path, "next"));
+  EXPECT_EQ(ReadBytes(box_), kHeader + "Pric\r\n" + kHeader + "next\r\n");
+  // A line cut between its two line-end characters is ended with the one missing.
+  WriteBytes(box_, kHeader + "A\r");
+  EXPECT_TRUE(File::WriteInterfaceEntry(path, "B"));
+  EXPECT_EQ(ReadBytes(box_), kHeader + "A\r\n" + kHeader + "B\r\n");
 }
 
 TEST_F(InterfaceEntryTest, EntriesAreReadAndConsumedFromTheTop) {

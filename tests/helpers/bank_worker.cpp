@@ -2,10 +2,12 @@
 // its own keys K<id>_0 .. K<id>_4 and the shared key "Shared" with values of changing length,
 // so that appends, in-place writes and rebuilds mix, and removes a key now and then; each call
 // and what it reported goes into its journal as "<key>|<value>|<1 or 0>" (an empty value for a
-// removal). As a reader it asks for Keep1 .. Keep100 and journals "missing <key>" for any it
-// does not find. ZAV_STOP_AT_FILE_OPERATION stops it part-way.
+// removal). As an appender it writes new keys only, A<id>_1, A<id>_2 ..., each an append, and
+// journals them alike. As a reader it asks for Keep1 .. Keep100 and journals "missing <key>"
+// for any it does not find. ZAV_STOP_AT_FILE_OPERATION stops it part-way.
 //
 //   bank_worker <databank> <journal> <id> <calls>
+//   bank_worker <databank> <journal> append<id> <calls>
 //   bank_worker <databank> <journal> reader <rounds>
 
 #include <string>
@@ -39,6 +41,15 @@ int Write(const std::string& bank, const std::string& journal, const std::string
   return 0;
 }
 
+int Append(const std::string& bank, const std::string& journal, const std::string& id, int calls) {
+  for (int call = 1; call <= calls; ++call) {
+    const std::string key = "A" + id + "_" + std::to_string(call);
+    const bool ok = Data::WriteValue(bank, key, std::to_string(call));
+    Journal(journal, key + "|" + std::to_string(call) + "|" + (ok ? "1" : "0"));
+  }
+  return 0;
+}
+
 int Read(const std::string& bank, const std::string& journal, int rounds) {
   for (int round = 0; round < rounds; ++round) {
     for (int n = 1; n <= 100; n += 7) {
@@ -59,5 +70,6 @@ int main(int argc, char** argv) {
   const std::string role = argv[3];
   const int count = std::stoi(argv[4]);
   if (role == "reader") return Read(argv[1], argv[2], count);
+  if (role.rfind("append", 0) == 0) return Append(argv[1], argv[2], role.substr(6), count);
   return Write(argv[1], argv[2], role, count);
 }

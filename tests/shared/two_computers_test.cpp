@@ -2,7 +2,10 @@
 // split over two mounts of one shared folder, each mount a network client with caches of its
 // own (scripts/shared-folders sets them up: a GlusterFS volume, whose locks cross between the
 // clients, and sshfs, whose locks do not). ZAV_GLUSTER_A/_B and ZAV_SSHFS_A/_B name the two
-// mounts of each; a pair that is not named is skipped. ZAV_SOAK multiplies the work.
+// mounts of each; a pair that is not named is skipped. WINE stands for the other pair of lock
+// domains on one computer: Linux programs and Windows programs under Wine on one local folder,
+// the second computer's programs being the Windows build's helpers in ZAV_WINDOWS_HELPERS (run
+// by $WINELOADER, within scripts/wine-ctest). ZAV_SOAK multiplies the work.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -60,11 +63,19 @@ class TwoComputersTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     const std::string kind = GetParam();
-    const char* a = std::getenv(("ZAV_" + kind + "_A").c_str());
-    const char* b = std::getenv(("ZAV_" + kind + "_B").c_str());
-    if (!a || !b) GTEST_SKIP() << kind << " is not mounted (scripts/with-shared-folders)";
     const std::string folder = "drive-" + std::to_string(getpid());
-    computers_ = {kind, fs::path(a) / folder, fs::path(b) / folder};
+    if (kind == "WINE") {
+      const char* helpers = std::getenv("ZAV_WINDOWS_HELPERS");
+      if (!helpers) GTEST_SKIP() << "no Windows build named (ZAV_WINDOWS_HELPERS)";
+      windowsHelpers_ = helpers;
+      const fs::path local = fs::temp_directory_path() / folder;
+      computers_ = {kind, local, local};
+    } else {
+      const char* a = std::getenv(("ZAV_" + kind + "_A").c_str());
+      const char* b = std::getenv(("ZAV_" + kind + "_B").c_str());
+      if (!a || !b) GTEST_SKIP() << kind << " is not mounted (scripts/with-shared-folders)";
+      computers_ = {kind, fs::path(a) / folder, fs::path(b) / folder};
+    }
     fs::create_directories(computers_.a / "Temp");
     fs::create_directories(computers_.a / "Data");
     fs::create_directories(computers_.a / "Queue");
@@ -82,8 +93,16 @@ class TwoComputersTest : public ::testing::TestWithParam<const char*> {
   }
 
   // Starts a program of this test's helpers on the first computer (0) or the second (1).
-  pid_t Start(int computer, const std::vector<std::string>& args) {
-    const std::string drive = (computer == 0 ? computers_.a : computers_.b).string();
+  pid_t Start(int computer, std::vector<std::string> args) {
+    std::string drive = (computer == 0 ? computers_.a : computers_.b).string();
+    if (computer == 1 && !windowsHelpers_.empty()) {
+      // The Windows build's helper of the same name, with the drive as Wine names it.
+      args[0] = (fs::path(windowsHelpers_) / fs::path(args[0]).filename()).string() + ".exe";
+      const char* wine = std::getenv("WINELOADER");
+      args.insert(args.begin(), wine ? wine : "/usr/bin/wine");
+      std::replace(drive.begin(), drive.end(), '/', '\\');
+      drive = "Z:" + drive;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
       setenv("ZAV_DRIVE_C", drive.c_str(), 1);
@@ -114,12 +133,14 @@ class TwoComputersTest : public ::testing::TestWithParam<const char*> {
   static constexpr const char* kBank = "C:\\Data\\Bank";
   static constexpr const char* kQueue = "C:\\Queue\\Receiver.interface.POF";
   Computers computers_;
+  std::string windowsHelpers_;
   std::vector<pid_t> started_;
 };
 
 // Writers on both computers mix appends, in-place writes, rebuilds and removals on one
-// databank, readers on both look at entries nobody writes: every key holds the last value its
-// writer was told was written, no other entry is lost, no line is torn or doubled.
+// databank, an appender on each adds new keys as fast as it can, readers on both look at
+// entries nobody writes: every key holds the last value its writer was told was written, no
+// other entry is lost, no line is torn or doubled.
 TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
   std::string keep;
   for (int n = 1; n <= 100; ++n) keep += "Keep" + std::to_string(n) + "=v" + std::to_string(n) + "\r\n";
@@ -131,6 +152,12 @@ TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
     programs.push_back(Start(w % 2, {Beside("zav_bank_worker"), kBank,
                                      "C:\\W" + std::to_string(w) + ".txt", "w" + std::to_string(w),
                                      std::to_string(calls)}));
+  }
+  // Appends are cheap on a local folder: there many more of them meet.
+  const int appends = (computers_.kind == "WINE" ? 1500 : 100) * Scale();
+  for (int a = 0; a < 2; ++a) {
+    programs.push_back(Start(a, {Beside("zav_bank_worker"), kBank, "C:\\A" + std::to_string(a) + ".txt",
+                                 "append" + std::to_string(a), std::to_string(appends)}));
   }
   for (int r = 0; r < 2; ++r) {
     programs.push_back(Start(r, {Beside("zav_bank_worker"), kBank, "C:\\R" + std::to_string(r) + ".txt",
@@ -161,7 +188,21 @@ TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
     }
   }
   EXPECT_EQ(total, writers * calls);
-  EXPECT_LE(refused * 50, total) << refused << " of " << total << " writes refused";
+  // A refused write is reported, not lost. Windows programs cannot replace a databank that
+  // another Windows program has open, and the appender here keeps it open nearly all the
+  // time: their rebuilds give up more often.
+  const int most = computers_.kind == "WINE" ? 20 : 50;
+  EXPECT_LE(refused * most, total) << refused << " of " << total << " writes refused";
+  for (int a = 0; a < 2; ++a) {
+    const std::vector<std::string> journal = Lines(OnA("A" + std::to_string(a) + ".txt"));
+    EXPECT_EQ(journal.size(), static_cast<size_t>(appends));
+    for (const std::string& line : journal) {
+      const size_t bar = line.find('|'), bar2 = line.rfind('|');
+      if (line.substr(bar2 + 1) != "1") continue;
+      EXPECT_EQ(Data::Query(kBank, line.substr(0, bar)), line.substr(bar + 1, bar2 - bar - 1))
+          << computers_.kind << " appended " << line;
+    }
+  }
   if (!shared.empty()) {
     EXPECT_EQ(shared.count(Data::Query(kBank, "Shared")), 1u);
   }
@@ -175,7 +216,8 @@ TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
     const size_t equals = line.find('=');
     ASSERT_NE(equals, std::string::npos) << "torn line [" << line << "]";
     const std::string key = line.substr(0, equals);
-    EXPECT_TRUE(key.rfind("Keep", 0) == 0 || key == "Shared" || key.rfind("Kw", 0) == 0)
+    EXPECT_TRUE(key.rfind("Keep", 0) == 0 || key == "Shared" || key.rfind("Kw", 0) == 0 ||
+                key.rfind("A", 0) == 0)
         << "torn line [" << line << "]";
     EXPECT_TRUE(keys.insert(key).second) << "a key on two lines: " << key;
   }
@@ -190,7 +232,9 @@ TEST_P(TwoComputersTest, AWriterKilledOnTheOtherComputerLosesNothing) {
   for (int round = 0; round < 4 * Scale(); ++round) {
     const pid_t writer = Start(1, {Beside("zav_bank_worker"), kBank, "C:\\W.txt", "w0", "100000"});
     const pid_t other = Start(0, {Beside("zav_bank_worker"), kBank, "C:\\V.txt", "w1", "30"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(60 + 37 * round));
+    // A Windows program under Wine takes a while to start before its first write.
+    const int starting = computers_.kind == "WINE" ? 600 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(starting + 60 + 37 * round));
     Kill(writer);
     EXPECT_EQ(Wait(other), 0);
     Data::ClearCaches();
@@ -268,7 +312,7 @@ TEST_P(TwoComputersTest, SendersAndReceiversOnBothComputersPassEveryMessageOnce)
   EXPECT_FALSE(fs::exists(OnA("Queue/VOK.Receiver.interface.POF.LCK")));
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFolders, TwoComputersTest, ::testing::Values("GLUSTER", "SSHFS"),
+INSTANTIATE_TEST_SUITE_P(SharedFolders, TwoComputersTest, ::testing::Values("GLUSTER", "SSHFS", "WINE"),
                          [](const auto& info) { return std::string(info.param); });
 
 // sshfs with its own defaults keeps what another computer changed for seconds: the library
