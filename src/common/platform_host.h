@@ -103,6 +103,12 @@ bool Write(intptr_t handle, std::string_view bytes);
 int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size);
 bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
 bool WriteAtEnd(intptr_t handle, std::string_view bytes);
+// Puts the file's data (and its length) on the disk before it returns; true also where the
+// file system keeps nothing to put there.
+bool Sync(intptr_t handle);
+// Puts the names in the folder of `path` on the disk (a rename or a new file), where the host
+// does not do so with the change itself.
+void SyncFolderOf(const std::string& path);
 // Whether `path` names the file `handle` has open: 0 yes, 1 no, 2 the file system cannot tell
 // (File::Named).
 int StillAt(intptr_t handle, const std::string& path);

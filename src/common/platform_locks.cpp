@@ -35,6 +35,21 @@ std::string_view Owner(std::string_view text) {
   return text;
 }
 
+// A lock is made holding its whole text, line end and all (see CreateLock). A text without
+// it, empty, cut short or zero-filled, is what a power cut or a crash of the system left of a
+// lock whose data never reached the disk (or, on Windows, a lock in the moment between its
+// making and its text): nobody can tell its holder. Such a lock is left over once the file
+// has stood unchanged for the system's seven seconds, by its own stamp: a waiter that went by
+// its own patience alone would give up before that, and the lock would stand for ever.
+bool LeftByACut(const std::string& path, std::string_view text) {
+  const bool whole = IsLockText(text) && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+  if (whole) return false;
+  const FileInfo info = Stat(path);
+  return info.exists &&
+         static_cast<double>(Host::FileClockNow()) / 1e9 - static_cast<double>(info.modified) >
+             kUnchangedFor;
+}
+
 }  // namespace
 
 const std::string& LockText() {
@@ -95,7 +110,8 @@ File TakeLockFile(const std::string& path, double patience) {
     }
     // This program's own text: a lock it could not delete when it was done (it holds none
     // while it waits for one).
-    const LockOwner owner = text == LockText() ? LockOwner::Dead : OwnerOfLock(text);
+    const LockOwner owner = text == LockText() || LeftByACut(path, text) ? LockOwner::Dead
+                                                                          : OwnerOfLock(text);
     const bool leftOver =
         Stat(path).exists && (owner == LockOwner::Dead ||
                               (owner == LockOwner::Unknown && unchanged->Elapsed() > kUnchangedFor));
