@@ -2,6 +2,7 @@
 // of file access, which checks the tests' faults once for both hosts.
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <vector>
