@@ -1,8 +1,12 @@
 // The bare file-system work of rewriting an interface file through a temporary copy, straight
 // through the C++ library on the host path: rename it away, copy it back whole, delete the
-// copy. One definition for every file size; a size is one more line at the end.
+// copy. One definition for every file size; a size is one more line at the end. Beside it the
+// floor of a rewrite that a power cut leaves old or new: the copy written beside the file, put
+// on the disk, and renamed over it.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,5 +37,24 @@ void BM_CopyRenameBaseline(benchmark::State& state, int64_t bytes) {
   }
 }
 BENCHMARK_CAPTURE(BM_CopyRenameBaseline, 1MB, int64_t{1} << 20);
+
+void BM_CopySyncRenameBaseline(benchmark::State& state, int64_t bytes) {
+  const std::string file = "C:\\baseline-sync.POF";
+  Bench::WriteInterfaceFile(file, bytes);
+  const std::string host = Bench::Host(file);
+  const std::string fresh = host + ".new";
+  for (auto _ : state) {
+    std::string copy(static_cast<size_t>(std::filesystem::file_size(host)), '\0');
+    std::ifstream(host, std::ios::binary).read(copy.data(), static_cast<std::streamsize>(copy.size()));
+    const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    benchmark::DoNotOptimize(write(fd, copy.data(), copy.size()));
+    benchmark::DoNotOptimize(fdatasync(fd));
+    close(fd);
+    std::filesystem::rename(fresh, host);
+    state.PauseTiming();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_CopySyncRenameBaseline, 1MB, int64_t{1} << 20);
 
 }  // namespace
