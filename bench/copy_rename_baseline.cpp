@@ -16,6 +16,13 @@
 
 namespace {
 
+// The whole file at a host path.
+std::string ReadHost(const std::string& host) {
+  std::string copy(static_cast<size_t>(std::filesystem::file_size(host)), '\0');
+  std::ifstream(host, std::ios::binary).read(copy.data(), static_cast<std::streamsize>(copy.size()));
+  return copy;
+}
+
 void BM_CopyRenameBaseline(benchmark::State& state, int64_t bytes) {
   const std::string file = "C:\\baseline.POF";
   Bench::WriteInterfaceFile(file, bytes);
@@ -24,9 +31,7 @@ void BM_CopyRenameBaseline(benchmark::State& state, int64_t bytes) {
   for (auto _ : state) {
     std::filesystem::rename(host, swap);
     {
-      std::string copy(static_cast<size_t>(std::filesystem::file_size(swap)), '\0');
-      std::ifstream(swap, std::ios::binary)
-          .read(copy.data(), static_cast<std::streamsize>(copy.size()));
+      const std::string copy = ReadHost(swap);
       std::ofstream(host, std::ios::binary | std::ios::app)
           .write(copy.data(), static_cast<std::streamsize>(copy.size()));
     }
@@ -44,8 +49,7 @@ void BM_CopySyncRenameBaseline(benchmark::State& state, int64_t bytes) {
   const std::string host = Bench::Host(file);
   const std::string fresh = host + ".new";
   for (auto _ : state) {
-    std::string copy(static_cast<size_t>(std::filesystem::file_size(host)), '\0');
-    std::ifstream(host, std::ios::binary).read(copy.data(), static_cast<std::streamsize>(copy.size()));
+    const std::string copy = ReadHost(host);
     const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     benchmark::DoNotOptimize(write(fd, copy.data(), copy.size()));
     benchmark::DoNotOptimize(fdatasync(fd));
