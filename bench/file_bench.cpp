@@ -1,6 +1,6 @@
 // Interface files: reading the top entry costs the same on a small file and on a large one
 // (reading stops at the second separator line), and consuming it costs about what the bare
-// rename-and-copy of the file costs.
+// copy of the file, synced and renamed over it, costs.
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,9 @@ BENCHMARK_CAPTURE(BM_DeleteTopEntry, 1MB, int64_t{1} << 20);
 
 const bool registered = [] {
   Bench::Ratio("BM_ReadTopEntry/10MB", "BM_ReadTopEntry/OneEntry", 1.5);
-  Bench::Ratio("BM_DeleteTopEntry/1MB", "BM_CopyRenameBaseline/1MB", 2.0);
+  Bench::Ratio("BM_DeleteTopEntry/1MB", "BM_CopySyncRenameBaseline/1MB", 2.0);
+  // Without the sync that keeps the file whole through a power cut: for comparison only.
+  Bench::Ratio("BM_DeleteTopEntry/1MB", "BM_CopyRenameBaseline/1MB", 0);
   return true;
 }();
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "zav/data.h"
 #include "zav/zav_c.h"
 #include "support.h"
@@ -48,6 +49,10 @@ struct PlatformFiles {
   static void Rename(const std::string& from, const std::string& to) {
     Platform::RenameFile(from, to);
   }
+  static void Replace(const std::string& from, const std::string& to) {
+    Platform::ReplaceFile(from, to);
+  }
+  static void Sync(Handle& file) { file.Sync(); }
   static void Delete(const std::string& path) { Platform::DeleteFile(path); }
 };
 
@@ -100,6 +105,8 @@ struct PosixFiles {
   static void Rename(const std::string& from, const std::string& to) {
     rename(from.c_str(), to.c_str());
   }
+  static void Replace(const std::string& from, const std::string& to) { Rename(from, to); }
+  static void Sync(Handle& file) { benchmark::DoNotOptimize(fdatasync(file.fd())); }
   static void Delete(const std::string& path) { unlink(path.c_str()); }
 };
 
@@ -254,12 +261,75 @@ void CopyRenameBaseline(benchmark::State& state) {
 BENCHMARK_TEMPLATE(CopyRenameBaseline, PlatformFiles)->Name("BM_CopyRenameBaseline");
 BENCHMARK_TEMPLATE(CopyRenameBaseline, PosixFiles)->Name("BM_CopyRenameRawBaseline");
 
+// The floor of a replace that leaves the old file or the new one after a power cut: read the
+// databank, write the new text to a file beside it, put that on the disk, rename it over the
+// databank.
+template <class Files>
+void CopySyncRenameBaseline(benchmark::State& state) {
+  FreshDatabank(kLines);
+  const std::string path = Files::Path(kBank);
+  const std::string fresh = Files::Path(kBank + ".new");
+  std::string key;
+  int64_t i = 0;
+  for (auto _ : state) {
+    const std::string value = LongerValue(i++, key);
+    std::string text;
+    {
+      auto in = Files::Open(path, Platform::File::Mode::Read);
+      text = ReadUntil<Files>(in, "");
+    }
+    const size_t line = text.find(key);
+    const size_t end = text.find('\n', line) + 1;
+    const std::string out = text.substr(0, line) + text.substr(end) + key + "=" + value + "\r\n";
+    {
+      auto file = Files::Open(fresh, Platform::File::Mode::CreateNew);
+      Files::Write(file, out);
+      Files::Sync(file);
+    }
+    Files::Replace(fresh, path);
+  }
+}
+BENCHMARK_TEMPLATE(CopySyncRenameBaseline, PlatformFiles)->Name("BM_CopySyncRenameBaseline");
+BENCHMARK_TEMPLATE(CopySyncRenameBaseline, PosixFiles)->Name("BM_CopySyncRenameRawBaseline");
+
+// ---- Durable writes ---------------------------------------------------------------------------
+
+// ZAV_DURABLE_WRITES for the length of one benchmark.
+class DurableWrites {
+ public:
+  DurableWrites() { Use("1"); }
+  ~DurableWrites() { Use(""); }
+  DurableWrites(const DurableWrites&) = delete;
+  DurableWrites& operator=(const DurableWrites&) = delete;
+
+ private:
+  static void Use(const std::string& value) {
+    Platform::SetEnv("ZAV_DURABLE_WRITES", value);
+    Platform::Testing::ReadDurableSettingAgain();
+  }
+};
+
+void BM_SetValueInscribeDurable(benchmark::State& state) {
+  const DurableWrites durable;
+  BM_SetValueInscribe(state);
+}
+BENCHMARK(BM_SetValueInscribeDurable);
+
+void BM_SetValueAppendDurable(benchmark::State& state) {
+  const DurableWrites durable;
+  BM_SetValueAppend(state);
+}
+BENCHMARK(BM_SetValueAppendDurable);
+
 // ---- SQLite -----------------------------------------------------------------------------------
 
 // The same flag flip as BM_SetValueInscribe: a prepared UPDATE of one row among 1000, in WAL
-// mode with synchronous NORMAL.
-void BM_SqliteUpdate(benchmark::State& state) {
+// mode with synchronous NORMAL; with synchronous FULL (every commit on the disk when it
+// returns, as durable writes are) in BM_SqliteUpdateFull.
+void SqliteUpdate(benchmark::State& state, const char* synchronous) {
   sqlite3* db = Bench::OpenSqliteTable("C:\\Bench\\update.sqlite", kLines, true);
+  sqlite3_exec(db, (std::string("PRAGMA synchronous=") + synchronous).c_str(), nullptr, nullptr,
+               nullptr);
   sqlite3_stmt* update = nullptr;
   sqlite3_prepare_v2(db, "UPDATE kv SET value = ? WHERE key = ?", -1, &update, nullptr);
   const std::string key = Bench::LastKey(kLines);
@@ -273,17 +343,23 @@ void BM_SqliteUpdate(benchmark::State& state) {
   sqlite3_finalize(update);
   sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteUpdate);
+BENCHMARK_CAPTURE(SqliteUpdate, Normal, "NORMAL")->Name("BM_SqliteUpdate");
+BENCHMARK_CAPTURE(SqliteUpdate, Full, "FULL")->Name("BM_SqliteUpdateFull");
 
 const bool registered = [] {
   Bench::Ratio("BM_SetValueInscribe", "BM_InscribeBaseline", 1.5);
   Bench::Ratio("BM_CSetValueInscribe", "BM_SetValueInscribe", 1.1);
   Bench::Ratio("BM_SetValueAppend", "BM_AppendBaseline", 1.5);
-  Bench::Ratio("BM_SetValueRebuild", "BM_CopyRenameBaseline", 1.5);
+  Bench::Ratio("BM_SetValueRebuild", "BM_CopySyncRenameBaseline", 1.5);
+  // Without the sync that keeps a rebuild whole through a power cut: for comparison only.
+  Bench::Ratio("BM_SetValueRebuild", "BM_CopyRenameBaseline", 0);
   Bench::Ratio("BM_SetValueInscribe", "BM_SqliteUpdate", 0);
   Bench::Ratio("BM_SetValueInscribe", "BM_InscribeRawBaseline", 0);
   Bench::Ratio("BM_SetValueAppend", "BM_AppendRawBaseline", 0);
   Bench::Ratio("BM_SetValueRebuild", "BM_CopyRenameRawBaseline", 0);
+  Bench::Ratio("BM_SetValueRebuild", "BM_CopySyncRenameRawBaseline", 0);
+  Bench::Ratio("BM_SetValueInscribeDurable", "BM_SqliteUpdateFull", 0);
+  Bench::Ratio("BM_SetValueAppendDurable", "BM_SqliteUpdateFull", 0);
   return true;
 }();
 

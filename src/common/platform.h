@@ -101,12 +101,18 @@ class File {
   // open); -1 when it cannot be told.
   int64_t CurrentLength() const;
 
+  // Puts what was written through this file on the disk before it returns, so that a power
+  // cut or a crash of the system cannot take it back. A new file that is about to take an old
+  // one's place needs it: a journaling file system keeps the rename, not the data behind it.
+  // True when the data is on the disk, or the file system keeps nothing to put there.
+  bool Sync();
+
   void Close();
 
  private:
   friend bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
   // Opens the handle through the host unless a test's fault or stop refuses it.
-  bool Admit(const std::string& path);
+  bool Admit(const std::string& path, Mode mode);
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   int channel_ = 0;
@@ -115,6 +121,10 @@ class File {
   bool readFailed_ = false;
   int64_t readBudget_ = -1;   // bytes left before reads fail (a test's fault); -1: no limit
   int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit
+  // Each write is put on the disk before it returns (DurableWrites, read when the file opened).
+  bool durable_ = false;
+  // What a write returned, once put on the disk where durable writes are asked for.
+  bool Written(bool written);
   // How many of these bytes the write budget lets through (all without a budget).
   size_t Allowed(std::string_view bytes);
   // A read at the sequential position, or from `position` on, within the read budget.
@@ -191,7 +201,16 @@ class LineReader {
 };
 
 // Convenience: append bytes to a file (creating it), or write a new file; true on success.
-bool AppendToFile(const std::string& path, std::string_view bytes);
+// `sync`: on the disk before it returns (File::Sync), for bytes whose only other copy is about
+// to be deleted.
+bool AppendToFile(const std::string& path, std::string_view bytes, bool sync = false);
+
+// Whether every write is put on the disk before it returns, so that a write that returned
+// survives a power cut or a crash of the system: the environment variable
+// ZAV_DURABLE_WRITES set to 1 (or yes, on, true), read at the first open of the program.
+// Each write then costs a wait for the disk. Without it a rebuild or the removal of a top entry
+// still leaves each file old or new after a power cut; only the last writes may be lost.
+bool DurableWrites();
 
 // ---- Process and environment ---------------------------------------------------------------
 

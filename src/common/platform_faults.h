@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/platform.h"
 #include "common/platform_testing.h"
 
 namespace Platform {
@@ -21,4 +22,16 @@ bool FileOperationAllowed();
 // rename or delete (Testing::BeforeNextMove).
 void RunBeforeOpen(const std::string& path);
 void RunBeforeMove(const std::string& path);
+
+// What the power-cut recorder (Testing::StartPowerCutRecording) learns of the file work: a file
+// opened for writing, written, put on the disk, closed, moved or deleted. Nothing while it does
+// not record.
+namespace PowerCuts {
+void Opened(intptr_t handle, const std::string& path, File::Mode mode);
+void Written(intptr_t handle);
+void Synced(intptr_t handle);
+void Closing(intptr_t handle);
+void Moved(const std::string& from, const std::string& to);
+void Deleted(const std::string& path);
+}  // namespace PowerCuts
 }  // namespace Platform

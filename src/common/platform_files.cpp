@@ -2,6 +2,7 @@
 // of file access, which checks the tests' faults once for both hosts.
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ namespace {
 
 struct FileState {
   std::vector<bool> channels = std::vector<bool>(1, true);  // channel 0 is never handed out
+  std::optional<bool> durable;  // DurableWrites, once read
 };
 
 FileState& State() {
@@ -44,30 +46,63 @@ void ReleaseChannel(int channel) {
   if (channel > 0 && static_cast<size_t>(channel) < used.size()) used[channel] = false;
 }
 
+bool Writes(File::Mode mode) { return mode != File::Mode::Read && mode != File::Mode::Hold; }
+
+// A file moved to `to`: where durable writes are asked for, its new name is put on the disk
+// too (a rename that returned survives).
+bool Moved(const std::string& from, const std::string& to) {
+  PowerCuts::Moved(from, to);
+  if (DurableWrites()) Host::SyncFolderOf(to);
+  return true;
+}
+
+bool IsYes(std::string value) {
+  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return value == "1" || value == "yes" || value == "on" || value == "true";
+}
+
 }  // namespace
+
+bool DurableWrites() {
+  auto& durable = State().durable;
+  if (!durable) durable = IsYes(Host::GetEnv("ZAV_DURABLE_WRITES"));
+  return *durable;
+}
+
+namespace Testing {
+void ReadDurableSettingAgain() { State().durable.reset(); }
+}  // namespace Testing
 
 // ---- File ----------------------------------------------------------------------------------
 
-bool File::Admit(const std::string& path) {
+bool File::Admit(const std::string& path, Mode mode) {
   RunBeforeOpen(path);
   if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return false;
   writeBudget_ = FaultBudget(Testing::FileFault::Write, path);
   readBudget_ = FaultBudget(Testing::FileFault::Read, path);
+  durable_ = Writes(mode) && DurableWrites();
   return true;
 }
 
 File::File(const std::string& path, Mode mode) {
-  if (!Admit(path)) return;
+  if (!Admit(path, mode)) return;
   handle_ = Host::Open(path, mode, seen_);
   mode_ = mode;
-  if (handle_ != kClosed) channel_ = AcquireChannel();
+  if (handle_ == kClosed) return;
+  channel_ = AcquireChannel();
+  if (Writes(mode)) PowerCuts::Opened(handle_, path, mode);
 }
 
 File File::Lock(const std::string& path, std::string_view text) {
   File file;
-  if (!file.Admit(path)) return file;
+  if (!file.Admit(path, Mode::CreateExclusive)) return file;
   file.handle_ = Host::CreateLock(path, text, file.seen_);
   file.mode_ = Mode::CreateExclusive;
+  if (file.handle_ == kClosed) return file;
+  // The lock's text is written as it is made, and never put on the disk: a lock that a power
+  // cut leaves empty is judged as one whose holder cannot be told.
+  PowerCuts::Opened(file.handle_, path, Mode::CreateExclusive);
+  PowerCuts::Written(file.handle_);
   return file;
 }
 
@@ -80,7 +115,8 @@ File::File(File&& other) noexcept
       seen_(other.seen_),
       readFailed_(other.readFailed_),
       readBudget_(other.readBudget_),
-      writeBudget_(other.writeBudget_) {
+      writeBudget_(other.writeBudget_),
+      durable_(other.durable_) {
   other.handle_ = kClosed;
   other.channel_ = 0;
 }
@@ -95,6 +131,7 @@ File& File::operator=(File&& other) noexcept {
     readFailed_ = other.readFailed_;
     readBudget_ = other.readBudget_;
     writeBudget_ = other.writeBudget_;
+    durable_ = other.durable_;
     other.handle_ = kClosed;
     other.channel_ = 0;
   }
@@ -130,22 +167,34 @@ size_t File::Allowed(std::string_view bytes) {
   return allowed;
 }
 
+bool File::Written(bool written) {
+  PowerCuts::Written(handle_);
+  return written && (!durable_ || Sync());
+}
+
 bool File::Write(std::string_view bytes) {
   if (!IsOpen() || !FileOperationAllowed()) return false;
   const size_t allowed = Allowed(bytes);
-  return Host::Write(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
+  return Written(Host::Write(handle_, bytes.substr(0, allowed)) && allowed == bytes.size());
 }
 
 bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
   if (!IsOpen() || !FileOperationAllowed()) return false;
   const size_t allowed = Allowed(bytes);
-  return Host::WriteAt(handle_, position, bytes.substr(0, allowed)) && allowed == bytes.size();
+  return Written(Host::WriteAt(handle_, position, bytes.substr(0, allowed)) &&
+                 allowed == bytes.size());
 }
 
 bool File::WriteAtEnd(std::string_view bytes) {
   if (!IsOpen() || mode_ != Mode::ReadWrite || !FileOperationAllowed()) return false;
   const size_t allowed = Allowed(bytes);
-  return Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size();
+  return Written(Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size());
+}
+
+bool File::Sync() {
+  if (!IsOpen() || !FileOperationAllowed() || !Host::Sync(handle_)) return false;
+  PowerCuts::Synced(handle_);
+  return true;
 }
 
 int64_t File::CurrentLength() const { return IsOpen() ? Host::LengthOf(handle_) : -1; }
@@ -157,6 +206,7 @@ File::Named File::StillAt(const std::string& path) const {
 
 void File::Close() {
   if (handle_ == kClosed) return;
+  PowerCuts::Closing(handle_);
   Host::Close(handle_);
   ReleaseChannel(channel_);
   handle_ = kClosed;
@@ -171,14 +221,15 @@ bool ReplaceHeldFile(File& held, const std::string& path, const std::string& new
   RunBeforeMove(path);
   if (!Host::ReplaceHeld(held.handle_, path, newFile)) return false;
   held.Close();
+  Moved(newFile, path);
   return true;
 }
 
 int LowestFreeChannel() { return FirstUnused(); }
 
-bool AppendToFile(const std::string& path, std::string_view bytes) {
+bool AppendToFile(const std::string& path, std::string_view bytes, bool sync) {
   File file(path, File::Mode::Append);
-  return file.Write(bytes);
+  return file.Write(bytes) && (!sync || file.Sync());
 }
 
 // ---- Moves ---------------------------------------------------------------------------------
@@ -187,7 +238,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
   if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
     return false;
   }
-  return Host::Rename(from, to, [&] { RunBeforeMove(from); });
+  return Host::Rename(from, to, [&] { RunBeforeMove(from); }) && Moved(from, to);
 }
 
 // A fault on either name fails it: both files are renamed.
@@ -196,12 +247,14 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
       InjectedFault(Testing::FileFault::RenameFrom, to)) {
     return false;
   }
-  return Host::Replace(from, to, [&] { RunBeforeMove(from); });
+  return Host::Replace(from, to, [&] { RunBeforeMove(from); }) && Moved(from, to);
 }
 
 bool DeleteFile(const std::string& path) {
   if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
-  return Host::Delete(path, [&] { RunBeforeMove(path); });
+  if (!Host::Delete(path, [&] { RunBeforeMove(path); })) return false;
+  PowerCuts::Deleted(path);
+  return true;
 }
 
 // ---- LineReader ----------------------------------------------------------------------------

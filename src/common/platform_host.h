@@ -105,6 +105,12 @@ bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
 bool WriteAtEnd(intptr_t handle, std::string_view bytes);
 // The open file's length now; -1 when it cannot be told.
 int64_t LengthOf(intptr_t handle);
+// Puts the file's data (and its length) on the disk before it returns; true also where the
+// file system keeps nothing to put there.
+bool Sync(intptr_t handle);
+// Puts the names in the folder of `path` on the disk (a rename or a new file), where the host
+// does not do so with the change itself.
+void SyncFolderOf(const std::string& path);
 // Whether `path` names the file `handle` has open: 0 yes, 1 no, 2 the file system cannot tell
 // (File::Named).
 int StillAt(intptr_t handle, const std::string& path);

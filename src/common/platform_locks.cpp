@@ -4,6 +4,7 @@
 // the holder still runs, or at least whether the lock has stood unchanged for the system's
 // seven seconds.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,50 @@ std::string_view Owner(std::string_view text) {
   text.remove_prefix(kHead.size());
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
   return text;
+}
+
+// A lock is made holding its whole text, line end and all (see CreateLock). A text without
+// it, empty, cut short or zero-filled, is what a power cut or a crash of the system left of a
+// lock whose data never reached the disk (or, on Windows, a lock in the moment between its
+// making and its text): nobody can tell its holder. Such a lock is left over once the file
+// has stood unchanged for the system's seven seconds, by its own stamp: a waiter that went by
+// its own patience alone would give up before that, and the lock would stand for ever.
+bool LeftByACut(const std::string& path, std::string_view text) {
+  const bool whole = IsLockText(text) && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+  if (whole) return false;
+  const FileInfo info = Stat(path);
+  return info.exists &&
+         static_cast<double>(Host::FileClockNow()) / 1e9 - static_cast<double>(info.modified) >
+             kUnchangedFor;
+}
+
+// A lock as one look saw it. A lock taken again is a new file, with another identity or stamp,
+// even when its holder's text is the same.
+struct Sighting {
+  std::string text;
+  uint64_t identity = 0;
+  int64_t modified = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const Sighting&) const = default;
+};
+
+// Since when each lock in this program's way has stood as it was first seen. A wait may be
+// shorter than the system's seven seconds (the writers' turn); the next wait for the same lock
+// goes on counting, so that a lock whose holder cannot be told is judged left over in the end.
+struct Standing {
+  Sighting seen;
+  Stopwatch since;
+};
+
+std::map<std::string, Standing>& Standings() {
+  static std::map<std::string, Standing> standings;
+  return standings;
+}
+
+double StandingFor(const std::string& path, const Sighting& sighting) {
+  auto [at, first] = Standings().try_emplace(path, Standing{sighting, Stopwatch()});
+  if (!first && !(at->second.seen == sighting)) at->second = Standing{sighting, Stopwatch()};
+  return at->second.since.Elapsed();
 }
 
 }  // namespace
@@ -74,32 +119,37 @@ File TakeLockFile(const std::string& path, double patience) {
   const Stopwatch overall;
   constexpr double kBusyTimes = 10;
   int64_t mostTries = static_cast<int64_t>(patience * 1000);
-  std::optional<Stopwatch> unchanged;  // since the lock standing there was first seen as it is
-  std::string seen;
+  std::optional<std::string> seen;
   constexpr int kUnseenTries = 100;  // a lock that cannot be made, with nothing in the way
   for (int64_t tries = 1, unseen = 0;; ++tries) {
     File lock = File::Lock(path, LockText());
     if (lock.IsOpen()) {
       Held().push_back(path);
+      Standings().erase(path);
       return lock;
     }
     if (!PathTaken(path) && (!PathTaken(FolderOf(path)) || ++unseen >= kUnseenTries)) {
       return lock;
     }
     const std::string text = ReadLockFile(path);
-    if (text != seen || !unchanged) {
+    const FileInfo info = Stat(path);
+    const double unchanged = StandingFor(path, {text, info.identity, info.modified, info.modifiedNs});
+    if (text != seen) {
       seen = text;
-      unchanged.emplace();
       trying = Stopwatch();
       mostTries = tries + static_cast<int64_t>(patience * 1000);
     }
     // This program's own text: a lock it could not delete when it was done (it holds none
     // while it waits for one).
-    const LockOwner owner = text == LockText() ? LockOwner::Dead : OwnerOfLock(text);
+    const LockOwner owner = text == LockText() || LeftByACut(path, text) ? LockOwner::Dead
+                                                                          : OwnerOfLock(text);
     const bool leftOver =
-        Stat(path).exists && (owner == LockOwner::Dead ||
-                              (owner == LockOwner::Unknown && unchanged->Elapsed() > kUnchangedFor));
-    if (leftOver && BreakLockFile(path, text)) continue;
+        info.exists && (owner == LockOwner::Dead ||
+                        (owner == LockOwner::Unknown && unchanged > kUnchangedFor));
+    if (leftOver && BreakLockFile(path, text)) {
+      Standings().erase(path);
+      continue;
+    }
     if (trying.Elapsed() > patience || tries >= mostTries ||
         overall.Elapsed() > kBusyTimes * patience) {
       return lock;

@@ -324,7 +324,8 @@ bool RenameNoReplace(const std::string& source, const std::string& target) {
 // rename() over an existing file, without the cost that ext4 adds to it: a rename that
 // replaces a file makes ext4 start writing the new file's blocks out at once (a guard for
 // programs that skip fsync), which made a replace several times slower than the copy before
-// it. Exchanging the two names and then deleting the old file under the temporary name is the
+// it. The callers sync the new file themselves before it takes the old one's place (a rebuild,
+// the removal of a top entry), so that flush would only come on top. Exchanging the two names and then deleting the old file under the temporary name is the
 // same change for every reader, in one step, without that flush: the path names the old file
 // or the new one at every moment. A kill between the two steps leaves the old file under the
 // temporary name, as a kill before the rename leaves the new one. File systems that cannot
@@ -1030,6 +1031,28 @@ int StillAt(intptr_t handle, const std::string& path) {
   if (!DeviceKeepsIdentity(held.st_dev)) return 2;
   const std::string* exact = ExactHost(path);
   return exact && NamesFile(*exact, held) ? 0 : 1;
+}
+
+// fdatasync carries the length with the data, which is all a reader needs; the file's times
+// may lag. File systems that keep nothing to sync (or cannot, as some network clients) say
+// so, and going on loses nothing that a sync would have kept.
+bool Sync(intptr_t handle) {
+  int rc;
+  do {
+    rc = fdatasync(static_cast<int>(handle));
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS || errno == EROFS;
+}
+
+void SyncFolderOf(const std::string& path) {
+  const auto host = ToHost(path);
+  if (!host) return;
+  const size_t slash = host->rfind('/');
+  const std::string folder = slash == 0 ? "/" : host->substr(0, slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {

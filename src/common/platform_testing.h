@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/platform.h"
 
@@ -55,6 +57,22 @@ void StopAtFileOperationFromEnvironment();
 int64_t FileOperationCount();
 // True once a stop of kind FailAll has been reached.
 bool FileOperationsStopped();
+// Power cuts. From StartPowerCutRecording on, the layer records each file's writes since it
+// was last put on the disk (File::Sync); what stands on the disk at the start counts as put
+// there. DiskStatesAtPowerCut then tells what a journaling file system may show after a power
+// cut at this moment: every change of names (creations, renames, deletes) kept in the order
+// made, as the disk shows them now, and each file's writes since its last sync lost, cut short
+// or zero-filled (its length reached the disk, its data did not). One state for each of those
+// three, each listing every file written since its last sync with the bytes it would hold
+// (Windows paths); putting them there is the test's part. Recording ends with it.
+void StartPowerCutRecording();
+struct DiskState {
+  std::string what;  // "lost", "cut short" or "zero-filled"
+  std::vector<std::pair<std::string, std::string>> files;  // path, bytes
+};
+std::vector<DiskState> DiskStatesAtPowerCut();
+// Reads ZAV_DURABLE_WRITES again at the next open (see DurableWrites).
+void ReadDurableSettingAgain();
 // A program that a test starts and then waits for or kills (kill -9 on POSIX, TerminateProcess
 // on Windows); the command line reads as for StartProgram. Start returns 0 on failure. Wait
 // returns the program's exit code, -1 when it was killed or cannot be waited for.

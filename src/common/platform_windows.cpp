@@ -248,7 +248,10 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
   const auto source = NormalHostFile(from);
   if (!source) return false;
   aboutToMove();
-  return MoveFileExA(source->c_str(), ToHost(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  // Write-through: the new name is on the disk when the move returns, as the new file's data
+  // is already (the caller synced it).
+  return MoveFileExA(source->c_str(), ToHost(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
@@ -631,7 +634,7 @@ bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& ne
   const std::string source = ToHost(newFile);
   const std::string aside = source + ".OLD";
   if (host.empty() || source.empty() || !RenameHandle(AsHandle(handle), aside)) return false;
-  if (!MoveFileExA(source.c_str(), host.c_str(), 0)) {
+  if (!MoveFileExA(source.c_str(), host.c_str(), MOVEFILE_WRITE_THROUGH)) {
     std::string bytes;
     if (!ReadWhole(source, bytes) || !AppendWhole(host, bytes)) return true;  // both kept
     DeleteFileA(source.c_str());
@@ -649,7 +652,8 @@ bool AppendWhole(const std::string& host, std::string_view bytes) {
   bool written;
   {
     TakingTurns turn(file);
-    written = WriteAll(file, bytes, std::nullopt);
+    // On the disk before the new file, its only other copy, is deleted.
+    written = WriteAll(file, bytes, std::nullopt) && FlushFileBuffers(file);
   }
   CloseHandle(file);
   return written;
@@ -854,6 +858,15 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
   SetFilePointerEx(AsHandle(handle), LARGE_INTEGER{}, nullptr, FILE_END);  // as O_APPEND does
   return written;
 }
+
+// A device that keeps nothing to flush (ERROR_INVALID_FUNCTION) loses nothing by going on.
+bool Sync(intptr_t handle) {
+  return FlushFileBuffers(AsHandle(handle)) != 0 || GetLastError() == ERROR_INVALID_FUNCTION;
+}
+
+// NTFS keeps a rename or a new name in its journal with the change; MoveFileEx is asked to
+// write through where a replace must be on the disk when it returns.
+void SyncFolderOf(const std::string& /*path*/) {}
 
 }  // namespace Host
 

@@ -3,7 +3,8 @@
 // copied into a new file beside it; that file replaces the databank in one rename; deleting
 // the swap file releases the lock. At every moment the databank's path holds a whole
 // databank, old or new: readers never find it missing or half written, a program killed at
-// any step leaves the old one (or the new one), and a failed step costs nothing. Writers that
+// any step, or a power cut, leaves the old one (or the new one), and a failed step costs
+// nothing. Writers that
 // come during the copy wait for the new file, so no append or in-place write is lost.
 
 #include <functional>
@@ -150,8 +151,12 @@ Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const s
     result.bankChannel = made.Channel();
     result.swapChannel = held.Channel();
     if (held.IsOpen()) {
-      const bool copied =
-          made.IsOpen() && CopyText(held, made, copy, tail, bank.length) && !held.ReadFailed();
+      // The new file is on the disk before it takes the databank's place: a journaling file
+      // system keeps the rename through a power cut or a crash of the system, and without
+      // the sync the name could then stand for an empty or zero-filled file. One rename puts
+      // it in place, on a network folder too, so this sync is the one the rule needs.
+      const bool copied = made.IsOpen() && CopyText(held, made, copy, tail, bank.length) &&
+                          !held.ReadFailed() && made.Sync();
       made.Close();
       // A program on another computer may have judged this lock left over and broken it: the
       // new file goes in place only while the lock is still this program's.

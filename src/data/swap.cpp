@@ -109,7 +109,8 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
     }
     if (file.ReadFailed()) return false;
   }
-  if (!missing.empty() && !Platform::AppendToFile(path, missing)) return false;
+  // On the disk before the swap file, their only other copy, goes.
+  if (!missing.empty() && !Platform::AppendToFile(path, missing, true)) return false;
   return Platform::DeleteFile(swap);
 }
 

@@ -136,7 +136,8 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
   const bool unfinished = IsAside(end) && !StartsWith(file, rest);
   const std::string lacking =
       Lacking(file, unfinished ? WithCrLfLineEnds(copy, mendedWhole) : rest);
-  if (!lacking.empty() && !Platform::AppendToFile(path, lacking)) return;
+  // On the disk before the leftover, their only other copy, goes.
+  if (!lacking.empty() && !Platform::AppendToFile(path, lacking, true)) return;
   Platform::DeleteFile(claimed);
 }
 

@@ -58,7 +58,9 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& 
     if (!file.IsOpen() && !Platform::PathTaken(name)) break;
   }
   channel = ChannelText(file);
-  const bool written = file.IsOpen() && file.Write(bytes);
+  // On the disk before it takes the file's place: a journaling file system keeps the rename
+  // through a power cut, and without the sync the name could then stand for an empty file.
+  const bool written = file.IsOpen() && file.Write(bytes) && file.Sync();
   const bool made = file.IsOpen();
   file.Close();
   if (made && !written) Platform::DeleteFile(name);

@@ -167,6 +167,22 @@ TEST_F(TopEntryTest, AnotherReceiverWaitsForTheWritersTurn) {
   EXPECT_FALSE(Platform::PathTaken("C:\\Prog\\VOK.in.POF.LCK")) << "the turn is given back";
 }
 
+// A turn left by a program whose life cannot be told from here (another computer, or Windows
+// programs beside Linux ones) is taken once it has stood unchanged for seven seconds, though
+// each writer waits only five: the next wait goes on counting.
+TEST_F(TopEntryTest, ATurnLeftByAProgramThatCannotBeToldIsTakenAfterSevenSeconds) {
+  Platform::Testing::UseFakeClock({2003, 7, 5, 14, 3, 27}, 0.5, 0.01);
+  WriteBytes("C:\\Prog\\VOK.in.POF.LCK", "ZAV lock windows ELSEWHERE - 42 x\r\n");
+  std::string path = path_;
+  EXPECT_FALSE(File::WriteInterfaceEntry(path, "first"));
+  EXPECT_TRUE(HostExists("C:\\Prog\\VOK.in.POF.LCK"));
+  EXPECT_TRUE(File::WriteInterfaceEntry(path, "second"));
+  const std::string text = ReadBytes(path_);
+  EXPECT_EQ(text.find("first"), std::string::npos);
+  EXPECT_NE(text.find("\r\nsecond\r\n"), std::string::npos) << text;
+  EXPECT_FALSE(HostExists("C:\\Prog\\VOK.in.POF.LCK"));
+}
+
 // A removal whose program dies at any step of its file work (here: every file operation from
 // that step on fails) leaves the file whole, with or without its top entry, and the next
 // removal takes the right entry.
