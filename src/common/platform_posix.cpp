@@ -325,10 +325,11 @@ bool RenameNoReplace(const std::string& source, const std::string& target) {
 // replaces a file makes ext4 start writing the new file's blocks out at once (a guard for
 // programs that skip fsync), which made a replace several times slower than the copy before
 // it. The callers sync the new file themselves before it takes the old one's place (a rebuild,
-// the removal of a top entry), so that flush would only come on top. Exchanging the two names and then deleting the old file under the temporary name is the
-// same change for every reader, in one step, without that flush: the path names the old file
-// or the new one at every moment. A kill between the two steps leaves the old file under the
-// temporary name, as a kill before the rename leaves the new one. File systems that cannot
+// the removal of a top entry), so that flush would only come on top. Exchanging the two names
+// and then deleting the old file under the temporary name is the same change for every reader,
+// in one step, without that flush: the path names the old file or the new one at every
+// moment. A kill between the two steps leaves the old file under the temporary name, as a kill
+// before the rename leaves the new one. File systems that cannot
 // exchange names, and a target that is gone, get the plain rename.
 bool RenameOver(const std::string& source, const std::string& target) {
   if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
