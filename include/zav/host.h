@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,13 @@ bool ReadLines(const std::string& path, const std::function<void(std::string_vie
 // read or is not longer than `offset`. Opens the file for reading only; writes nothing.
 std::string ReadFileFrom(const std::string& path, int64_t offset);
 
+// Looking only: while it is on, nothing the program does through the library changes a file
+// or a folder. Every open for writing, lock, rename, delete and new folder fails at once, as on
+// a drive that cannot be written, and a databank write does nothing; reading works as ever. For
+// programs and commands that show what is there. Off at start.
+void SetLookOnly(bool lookOnly);
+bool LookOnly();
+
 // Renames a file; false when it cannot be (nothing at `from`, something already at `to`, the
 // file held by another program). Deletes a file; false when it cannot be. Both act on the file
 // itself: no lock, no log. On Windows <windows.h> defines DeleteFile as a macro: a program that
@@ -140,6 +148,17 @@ std::string GetEnv(const std::string& name);
 void SetEnv(const std::string& name, const std::string& value);
 // True when GetEnv(name) gives the library's stand-in rather than the host's variable.
 bool IsSessionDefault(const std::string& name);
+
+// ---- The terminal ------------------------------------------------------------------------------
+// The shared files hold Windows-1252 on every host. A Linux terminal, and the arguments a Linux
+// program is started with, speak UTF-8; on Windows both speak the ANSI code page, as the files
+// do, and nothing is converted.
+
+// A text typed at the command line as the files hold it; nothing when it holds a character that
+// has no place in the files' code page (or, on Linux, is not UTF-8).
+std::optional<std::string> FromTerminal(const std::string& typed);
+// A text of the files as the terminal shows it.
+std::string ForTerminal(const std::string& text);
 
 // ---- A program with a window -------------------------------------------------------------------
 

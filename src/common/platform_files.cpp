@@ -16,6 +16,7 @@ namespace {
 
 struct FileState {
   std::vector<bool> channels = std::vector<bool>(1, true);  // channel 0 is never handed out
+  bool lookOnly = false;
 };
 
 FileState& State() {
@@ -44,11 +45,17 @@ void ReleaseChannel(int channel) {
   if (channel > 0 && static_cast<size_t>(channel) < used.size()) used[channel] = false;
 }
 
+bool Reads(File::Mode mode) { return mode == File::Mode::Read || mode == File::Mode::ReadHeld; }
+
 }  // namespace
+
+void SetLookOnly(bool lookOnly) { State().lookOnly = lookOnly; }
+bool LookOnly() { return State().lookOnly; }
 
 // ---- File ----------------------------------------------------------------------------------
 
-bool File::Admit(const std::string& path) {
+bool File::Admit(const std::string& path, Mode mode) {
+  if (LookOnly() && !Reads(mode)) return false;
   RunBeforeOpen(path);
   if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return false;
   writeBudget_ = FaultBudget(Testing::FileFault::Write, path);
@@ -57,7 +64,7 @@ bool File::Admit(const std::string& path) {
 }
 
 File::File(const std::string& path, Mode mode) {
-  if (!Admit(path)) return;
+  if (!Admit(path, mode)) return;
   handle_ = Host::Open(path, mode, seen_);
   mode_ = mode;
   if (handle_ != kClosed) channel_ = AcquireChannel();
@@ -65,7 +72,7 @@ File::File(const std::string& path, Mode mode) {
 
 File File::Lock(const std::string& path, std::string_view text, bool channel) {
   File file;
-  if (!file.Admit(path)) return file;
+  if (!file.Admit(path, Mode::CreateExclusive)) return file;
   file.handle_ = Host::CreateLock(path, text, file.seen_);
   file.mode_ = Mode::CreateExclusive;
   if (file.handle_ != kClosed && channel) file.channel_ = AcquireChannel();
@@ -163,7 +170,7 @@ void File::Close() {
 }
 
 bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile) {
-  if (!held.IsOpen() || held.mode_ != File::Mode::Hold) return false;
+  if (!held.IsOpen() || held.mode_ != File::Mode::Hold || LookOnly()) return false;
   if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, newFile)) {
     return false;
   }
@@ -183,7 +190,8 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
 // ---- Moves ---------------------------------------------------------------------------------
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
+  if (LookOnly() || !FileOperationAllowed() ||
+      InjectedFault(Testing::FileFault::RenameFrom, from)) {
     return false;
   }
   return Host::Rename(from, to, [&] { RunBeforeMove(from); });
@@ -191,7 +199,8 @@ bool RenameFile(const std::string& from, const std::string& to) {
 
 // A fault on either name fails it: both files are renamed.
 bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
+  if (LookOnly() || !FileOperationAllowed() ||
+      InjectedFault(Testing::FileFault::RenameFrom, from) ||
       InjectedFault(Testing::FileFault::RenameFrom, to)) {
     return false;
   }
@@ -199,7 +208,9 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFile(const std::string& path) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
+  if (LookOnly() || !FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) {
+    return false;
+  }
   return Host::Delete(path, [&] { RunBeforeMove(path); });
 }
 

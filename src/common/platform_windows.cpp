@@ -468,6 +468,8 @@ int64_t FileClockNow() {
 }
 const int64_t kLocalStampMargin = 50000000;
 
+const bool kTerminalSpeaksUtf8 = false;
+
 void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 
 // ---- Raw files -----------------------------------------------------------------------------

@@ -15,15 +15,9 @@ namespace {
 
 using ZavBadInputTest = ZavCliTest;
 
-struct BadInput {
-  std::vector<std::string> arguments;
-  int status;
-  std::string message;  // a part of what standard error says
-};
-
 TEST_F(ZavBadInputTest, RefusedWithAMessageAndNothingWritten) {
   MakeDemoDrive();
-  const std::vector<BadInput> cases = {
+  const std::vector<CommandCase> cases = {
       {{"get", "C:\\Missing", "Key"}, 3, "zav get: C:\\Missing (" + Host("C:\\Missing") + "): "},
       {{"get", "Nowhere", "Key"}, 3, "[Nowhere] names no databank"},
       {{"list", "C:\\ZAV\\None\\Bank"}, 3, "C:\\ZAV\\None\\Bank ("},
@@ -33,6 +27,11 @@ TEST_F(ZavBadInputTest, RefusedWithAMessageAndNothingWritten) {
       {{"get", "STATUS", "a\r\nb"}, 2, "a key cannot hold a line break"},
       {{"set", "STATUS", "Key", "one\r\ntwo=2"}, 2, "a value cannot hold a line break"},
       {{"set", "STATUS", "  ", "v"}, 2, "a key cannot be blank"},
+      {{"set", "STATUS", "a\tb", "v"}, 2, "a key cannot hold a tab or another control character"},
+      {{"get", "STATUS", "bell\x07"}, 2, "a key cannot hold a tab or another control character"},
+      {{"set", "STATUS", "Big", std::string(31000, 'x')},
+       2,
+       "the entry would make the STATUS databank C:\\ZAV\\STATUS about 31"},
       {{"set", "STATUS", "Key", " "}, 2, "a blank value removes the key"},
       {{"pulse", "fast"}, 2, "a pulse in milliseconds is a whole number from 1 up: [fast]"},
       {{"pulse", "0"}, 2, "whole number"},
@@ -48,7 +47,7 @@ TEST_F(ZavBadInputTest, RefusedWithAMessageAndNothingWritten) {
   for (const auto& c : cases) {
     const Outcome outcome = Zav(c.arguments);
     EXPECT_EQ(outcome.status, c.status) << c.arguments[0] << " " << c.arguments[1];
-    EXPECT_NE(outcome.err.find(c.message), std::string::npos)
+    EXPECT_NE(outcome.err.find(c.said), std::string::npos)
         << c.arguments[0] << " " << c.arguments[1] << ": " << outcome.err;
     EXPECT_EQ(outcome.out, "") << c.arguments[0];
   }
@@ -87,6 +86,34 @@ TEST_F(ZavBadInputTest, ADriveVariableNamingAFileStopsEveryCommand) {
       << doctor.out;
   EXPECT_EQ(fs::file_size(file), 1u);
   EXPECT_TRUE(DriveFiles().empty());
+}
+
+// A name that reaches some other text file must not turn it into a databank by accident.
+TEST_F(ZavBadInputTest, AFileThatDoesNotLookLikeADatabankIsWrittenOnlyWithForce) {
+  MakeDemoDrive();
+  const struct {
+    std::string path, bytes, why;
+  } files[] = {
+      {"C:\\notes.txt", "Shopping\nmilk\nbread = fresh\neggs\n", "3 of its 4 lines hold no \"=\""},
+      {"C:\\image.bin", std::string("a=1\r\nb=\0\x01\r\n", 10), "it holds NUL bytes"},
+  };
+  for (const auto& file : files) {
+    WriteBytes(file.path, file.bytes);
+    const Outcome set = Zav({"set", file.path, "k", "v"});
+    EXPECT_EQ(set.status, 2) << file.path;
+    EXPECT_NE(set.err.find(file.path + " (" + Host(file.path) +
+                           "): does not look like a databank: " + file.why +
+                           "; zav set --force writes to it all the same"),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(ReadBytes(file.path), file.bytes);
+    EXPECT_EQ(Zav({"set", "--force", file.path, "k", "v"}).status, 0);
+    EXPECT_EQ(Zav({"get", file.path, "k"}).out, "v\n");
+  }
+  // A databank with a line of its own beside its entries is one.
+  WriteBytes("C:\\Bank", "; colours\r\nA=1\r\nB=2\r\n");
+  EXPECT_EQ(Zav({"set", "C:\\Bank", "C", "3"}).status, 0);
+  EXPECT_EQ(ReadBytes("C:\\Bank"), "; colours\r\nA=1\r\nB=2\r\nC=3\r\n");
 }
 
 // A folder that refuses new files, even to the superuser where the host can make one.

@@ -159,11 +159,14 @@ TEST_F(ZavCommandsTest, DoctorSaysWhatAFreshDriveLacks) {
 // so shared state stays on the drive and never lands beside the program.
 TEST_F(ZavCommandsTest, WithoutTempOrTmpTheTemporaryFolderIsOnDriveC) {
   const Outcome doctor = Zav({"doctor"});
-  EXPECT_NE(doctor.out.find("ok\ttemporary folder\tC:\\Temp, from the variable TEMP"),
+  EXPECT_NE(doctor.out.find("note\ttemporary folder\tC:\\Temp, from the variable TEMP"),
             std::string::npos)
       << doctor.out;
-  EXPECT_TRUE(fs::is_directory(fs::path(driveC_) / "Temp"));
+  EXPECT_NE(doctor.out.find(": not there yet, made by the first program that writes"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(driveC_) / "Temp"));  // looking made nothing
   EXPECT_EQ(Zav({"set", "C:\\Bank", "K", "V"}).status, 0);
+  EXPECT_TRUE(fs::is_directory(fs::path(driveC_) / "Temp"));
   EXPECT_EQ(ReadBytes("C:\\FileLoc"), "Temporary path=C:\\Temp\r\n");
 }
 #endif

@@ -36,6 +36,36 @@ std::string ReadBack(const Bank& bank, const std::string& key) {
                 Platform::Explain(bank.path, problem.empty() ? "the write did not take" : problem)};
 }
 
+// Why an existing file does not look like a databank; empty when it does. A name that reached
+// some other text file must not turn it into a databank by accident.
+std::string NotADatabank(const std::string& path) {
+  const std::string bytes = Platform::ReadFileFrom(path, 0);
+  if (bytes.find('\0') != std::string::npos) return "it holds NUL bytes";
+  int lines = 0, entries = 0;
+  Platform::ReadLines(path, [&](std::string_view line) {
+    if (Text::TrimView(line).empty()) return;
+    ++lines;
+    if (line.find('=') != std::string_view::npos) ++entries;
+  });
+  if (entries * 2 >= lines) return {};
+  return Text::Number(lines - entries) + " of its " + Text::Number(lines) +
+         " lines hold no \"=\"";
+}
+
+// Refuses a write that would make the STATUS databank longer than its limit.
+void CheckStatusRoom(const Bank& bank, const std::string& key, const std::string& value) {
+  if (!Platform::Stat(kRootDatabank).exists) return;
+  const std::string status = Data::Query(kRootDatabank, ZAV::kStatusKey);
+  if (status.empty() || !Text::EqualNoCase(Data::ResolveDatabankPath(status), bank.path)) return;
+  const int64_t length = Platform::Stat(bank.path).length +
+                         static_cast<int64_t>(key.size() + value.size()) + 3;
+  if (length <= kStatusLimit) return;
+  throw Failure{Cli::kUsage,
+                "the entry would make the STATUS databank " + bank.path + " about " +
+                    Text::Number(length) + " bytes long, over the " + Text::Number(kStatusLimit) +
+                    " bytes at which every program stops to have Mendra shorten it"};
+}
+
 }  // namespace
 
 int Get(Arguments& args) {
@@ -44,11 +74,12 @@ int Get(Arguments& args) {
   const Bank bank = ExistingBank(rest[0], false);
   const std::string value = Data::Query(bank.name, rest[1]);
   if (value.empty()) return Cli::kNothing;
-  std::printf("%s\n", value.c_str());
+  PrintLine(value);
   return Cli::kDone;
 }
 
 int Set(Arguments& args) {
+  const bool force = args.Flag("--force");
   const auto rest = args.Rest(3, 3);
   CheckKey(args, rest[1]);
   CheckValue(args, rest[2]);
@@ -58,6 +89,13 @@ int Set(Arguments& args) {
   Bank bank{DatabankName(rest[0]), ""};
   bank.path = Data::ResolveDatabankPath(bank.name);
   RequireAccess(bank.path, true);
+  if (const std::string odd = Platform::Stat(bank.path).exists ? NotADatabank(bank.path) : "";
+      !odd.empty() && !force) {
+    throw Failure{Cli::kUsage,
+                  Platform::Explain(bank.path, "does not look like a databank: " + odd) +
+                      "; zav set --force writes to it all the same"};
+  }
+  if (!force) CheckStatusRoom(bank, rest[1], rest[2]);
   Data::SetValue(bank.name, rest[1], rest[2]);
   if (!Text::SameText(ReadBack(bank, rest[1]), rest[2])) WriteFailed(bank);
   return Cli::kDone;

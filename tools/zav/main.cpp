@@ -17,35 +17,40 @@ struct Command {
   const char* summary;
   int (*run)(Zav::Arguments&);
   bool needsDrive;  // refused while a drive variable names no usable folder
+  bool looksOnly;   // changes no file: what is missing is told, not made (pulse and doctor
+                    // judge by their arguments)
 };
 
 const Command kCommands[] = {
-    {"get", "BANK KEY", "print the value of KEY (exit 1 when it has none)", Zav::Get, true},
-    {"set", "BANK KEY VALUE", "write VALUE under KEY", Zav::Set, true},
-    {"rm", "BANK KEY", "remove KEY (exit 1 when it was not there)", Zav::Remove, true},
-    {"list", "[--json] BANK", "every entry: line number, key, value", Zav::List, true},
+    {"get", "BANK KEY", "print the value of KEY (exit 1 when it has none)", Zav::Get, true, true},
+    {"set", "[--force] BANK KEY VALUE",
+     "write VALUE under KEY (--force: also into a file that does not look like a databank, or "
+     "past the STATUS databank's size limit)",
+     Zav::Set, true, false},
+    {"rm", "BANK KEY", "remove KEY (exit 1 when it was not there)", Zav::Remove, true, false},
+    {"list", "[--json] BANK", "every entry: line number, key, value", Zav::List, true, true},
     {"apps", "[--json]", "registered applications: name, running, last login, path, information",
-     Zav::Apps, true},
-    {"pulse", "[MILLISECONDS]", "print the pulse, or set it", Zav::Pulse, true},
-    {"local-id", "", "print this computer's local ID", Zav::LocalId, true},
+     Zav::Apps, true, true},
+    {"pulse", "[MILLISECONDS]", "print the pulse, or set it", Zav::Pulse, true, false},
+    {"local-id", "", "print this computer's local ID", Zav::LocalId, true, true},
     {"send", "[--to COMPUTER] TEXT...", "send a message through the message input file", Zav::Send,
-     true},
+     true, false},
     {"peek", "FILE", "print the top entry of an interface file, leaving it in place", Zav::Peek,
-     true},
+     true, true},
     {"receive", "[--wait SECONDS] [--app NAME] [--json]",
      "take the next message for NAME (Zav) from its interface file (exit 1 when none)",
-     Zav::Receive, true},
+     Zav::Receive, true, false},
     {"watch", "[--count N] [--json] FILE",
      "print each change of an interface file's size, time and top entry, as the spy sees them",
-     Zav::Watch, true},
+     Zav::Watch, true, true},
     {"log", "[--follow] [--app NAME] [LOG]",
-     "print a log (Database_IO, VOK_use, Console_use, STATUS) or list them", Zav::Log, true},
+     "print a log (Database_IO, VOK_use, Console_use, STATUS) or list them", Zav::Log, true, true},
     {"doctor", "[--fix] [--json]",
      "check the drive: drives, root databank keys, temporary folder, leftover swap files, "
      "STATUS size (exit 1 when something is wrong)",
-     Zav::Doctor, false},
+     Zav::Doctor, false, false},
     {"demo", "[FOLDER]", "make a small working drive C: in FOLDER (or on the current drive C:)",
-     Zav::Demo, false},
+     Zav::Demo, false, false},
 };
 
 const Cli::ProgramText& Program() {
@@ -90,7 +95,20 @@ int Run(const Command& command, std::vector<std::string> words) {
       return Cli::kDone;
     }
   }
+  // The shared files hold one code page; a character outside it would be stored as another.
+  for (std::string& word : words) {
+    const auto stored = Platform::FromTerminal(word);
+    if (!stored) {
+      std::fprintf(stderr,
+                   "zav %s: [%s] holds a character that the shared files cannot hold: they "
+                   "are written in the Windows code page 1252 (Western European)\nusage: %s\n",
+                   command.name, word.c_str(), usage.c_str());
+      return Cli::kUsage;
+    }
+    word = *stored;
+  }
   Zav::Arguments args(usage, std::move(words));
+  if (command.looksOnly) Platform::SetLookOnly(true);
   try {
     if (command.needsDrive && !DrivesUsable()) {
       std::fprintf(stderr, "zav: nothing done\n");
@@ -98,7 +116,8 @@ int Run(const Command& command, std::vector<std::string> words) {
     }
     return command.run(args);
   } catch (const Zav::Failure& failure) {
-    std::fprintf(stderr, "zav %s: %s\n", command.name, failure.message.c_str());
+    std::fprintf(stderr, "zav %s: %s\n", command.name,
+                 Platform::ForTerminal(failure.message).c_str());
     return failure.status;
   }
 }

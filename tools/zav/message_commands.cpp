@@ -127,7 +127,7 @@ void Show(const SpyView& view, bool json) {
       indented += "    " + view.entry.substr(start, end - start) + "\n";
       start = end + 2;
     }
-    std::fwrite(indented.data(), 1, indented.size(), stdout);
+    PrintText(indented);
   }
   std::fflush(stdout);
 }
