@@ -114,6 +114,9 @@ struct Drive {
 // starts; its drive then holds nothing that can be written, rather than falling back to another
 // folder. Looks at the folders, writes nothing.
 std::vector<Drive> MappedDrives();
+// True when no drive of MappedDrives has a problem. A program that finds one stops before it
+// writes: its shared state would otherwise land somewhere else than on the drive it was given.
+bool DrivesUsable();
 
 // Makes `hostFolder` (created when missing) stand for drive `letter` for this program and the
 // programs it starts. Only before the first file operation; the problem when it cannot be done,

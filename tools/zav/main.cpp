@@ -80,13 +80,6 @@ const Command* Find(const std::string& name) {
   return nullptr;
 }
 
-bool DrivesUsable() {
-  for (const Platform::Drive& drive : Platform::MappedDrives()) {
-    if (!drive.problem.empty()) return false;  // the layer has told what is wrong
-  }
-  return true;
-}
-
 int Run(const Command& command, std::vector<std::string> words) {
   const std::string usage = std::string("zav ") + command.name + " " + command.arguments;
   for (const std::string& word : words) {
@@ -110,7 +103,7 @@ int Run(const Command& command, std::vector<std::string> words) {
   Zav::Arguments args(usage, std::move(words));
   if (command.looksOnly) Platform::SetLookOnly(true);
   try {
-    if (command.needsDrive && !DrivesUsable()) {
+    if (command.needsDrive && !Platform::DrivesUsable()) {  // the layer has told what is wrong
       std::fprintf(stderr, "zav: nothing done\n");
       return Cli::kCannot;
     }
