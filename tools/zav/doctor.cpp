@@ -188,7 +188,11 @@ void CheckStatus(const std::vector<std::pair<std::string, std::string>>& root,
   const std::string size = std::to_string(info.length) + " of " + std::to_string(kStatusLimit) +
                            " bytes before programs start Mendra to shorten it";
   if (info.length > kStatusLimit) {
-    report.Problem("STATUS size", path + ": " + size);
+    report.Problem("STATUS size",
+                   path + ": " + size +
+                       "; next: run mendra, which drops the lines no program reads; when it can "
+                       "drop nothing, remove the entries of applications no longer in use "
+                       "(zav apps lists them, zav rm STATUS KEY removes one)");
   } else {
     report.Ok("STATUS size", path + ": " + size);
   }
