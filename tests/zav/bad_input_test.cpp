@@ -42,6 +42,9 @@ TEST_F(ZavBadInputTest, RefusedWithAMessageAndNothingWritten) {
       {{"get", "--bogus", "STATUS", "Pulse"}, 2, "unknown option '--bogus'"},
       {{"get", "STATUS"}, 2, "usage: zav get BANK KEY"},
       {{"peek", "C:\\ZAV\\Missing.POF"}, 3, "C:\\ZAV\\Missing.POF ("},
+      {{"peek", "Zav interfce"},
+       3,
+       "[Zav interfce] names no interface file: it is neither a file nor a key of C:\\FileLoc"},
   };
   const auto before = DriveFiles();
   for (const auto& c : cases) {
@@ -150,5 +153,39 @@ TEST_F(ZavBadInputTest, AFolderThatRefusesWritesIsNamedWithItsReason) {
       << set.err;
   EXPECT_EQ(DriveFiles(), before);
 }
+
+TEST_F(ZavBadInputTest, OnADriveThatCannotBeWrittenReadingWorksAndWritingIsRefused) {
+  MakeDemoDrive();
+  const fs::path drive = driveC_;
+  const bool canLock = LockFolder(drive);
+  if (!canLock) UnlockFolder(drive);
+  if (!canLock) GTEST_SKIP() << "this host lets the test write into any folder";
+  const Outcome get = Zav({"get", "STATUS", "Pulse"});
+  const Outcome apps = Zav({"apps"});
+  const Outcome set = Zav({"set", "STATUS", "Pulse", "250"});
+  UnlockFolder(drive);
+  EXPECT_EQ(get.status, 0) << get.err;
+  EXPECT_EQ(get.out, "500\n");
+  EXPECT_EQ(apps.status, 0) << apps.err;
+  EXPECT_EQ(set.status, 3);
+  EXPECT_NE(set.err.find("zav: nothing done: a drive cannot be written"), std::string::npos)
+      << set.err;
+  EXPECT_NE(ReadBytes("C:\\ZAV\\STATUS").find("Pulse=500\r\n"), std::string::npos);
+}
+
+#ifndef _WIN32
+// The first program recorded a temporary folder that is not there; a rewrite needs it.
+TEST_F(ZavBadInputTest, AWriteThatFailsForTheTemporaryFolderNamesIt) {
+  Platform::SetEnv("TMP", "/nonexistent-zav-folder");
+  ASSERT_EQ(Zav({"set", "C:\\Bank", "K", "v"}).status, 0);
+  const Outcome longer = Zav({"set", "C:\\Bank", "K", "a value that no longer fits"});
+  EXPECT_EQ(longer.status, 3);
+  EXPECT_NE(longer.err.find("; the temporary folder, where a rewrite makes its swap file, cannot "
+                            "take it: Z:\\nonexistent-zav-folder (/nonexistent-zav-folder): "),
+            std::string::npos)
+      << longer.err;
+  EXPECT_EQ(ReadBytes("C:\\Bank"), "K=v\r\n");
+}
+#endif
 
 }  // namespace

@@ -32,8 +32,18 @@ std::string ReadBack(const Bank& bank, const std::string& key) {
 
 [[noreturn]] void WriteFailed(const Bank& bank) {
   const std::string problem = Platform::AccessProblem(bank.path, Platform::Access::Write);
+  std::string cause;
+  // A rewrite takes its swap file in the temporary folder, which the first program recorded
+  // from the environment as it found it.
+  const std::string temp = Data::DatabankTempFolder();
+  if (const std::string tempProblem = Platform::FolderProblem(temp); !tempProblem.empty()) {
+    cause = "; the temporary folder, where a rewrite makes its swap file, cannot take it: " +
+            Platform::Explain(temp, tempProblem) + " (zav set C:\\FileLoc \"Temporary path\" " +
+            "FOLDER names another)";
+  }
   throw Failure{Cli::kCannot,
-                Platform::Explain(bank.path, problem.empty() ? "the write did not take" : problem)};
+                Platform::Explain(bank.path, problem.empty() ? "the write did not take" : problem) +
+                    cause};
 }
 
 // Why an existing file does not look like a databank; empty when it does. A name that reached

@@ -103,8 +103,10 @@ int Run(const Command& command, std::vector<std::string> words) {
   Zav::Arguments args(usage, std::move(words));
   if (command.looksOnly) Platform::SetLookOnly(true);
   try {
-    if (command.needsDrive && !Platform::DrivesUsable()) {  // the layer has told what is wrong
-      std::fprintf(stderr, "zav: nothing done\n");
+    // The layer has told what is wrong with the drive. A command that only looks goes on: a
+    // drive that cannot be written can still be read.
+    if (command.needsDrive && !command.looksOnly && !Platform::DrivesUsable()) {
+      std::fprintf(stderr, "zav: nothing done: a drive cannot be written (see above)\n");
       return Cli::kCannot;
     }
     return command.run(args);
