@@ -119,17 +119,6 @@ TEST_F(ZavBadInputTest, AFileThatDoesNotLookLikeADatabankIsWrittenOnlyWithForce)
   EXPECT_EQ(ReadBytes("C:\\Bank"), "; colours\r\nA=1\r\nB=2\r\nC=3\r\n");
 }
 
-// A folder that refuses new files, even to the superuser where the host can make one.
-bool LockFolder(const fs::path& folder) {
-  fs::create_directories(folder);
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-#ifndef _WIN32
-  std::system(("chattr +i '" + folder.string() + "' 2>/dev/null").c_str());
-#endif
-  std::ofstream probe(folder / "probe");
-  return !probe.is_open();
-}
-
 void UnlockFolder(const fs::path& folder) {
 #ifndef _WIN32
   std::system(("chattr -i '" + folder.string() + "' 2>/dev/null").c_str());
@@ -137,12 +126,23 @@ void UnlockFolder(const fs::path& folder) {
   fs::permissions(folder, fs::perms::owner_all);
 }
 
+// A folder that refuses new files, even to the superuser where the host can make one; false,
+// with the folder left open, where the host lets the test write into any folder.
+bool LockFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+#ifndef _WIN32
+  std::system(("chattr +i '" + folder.string() + "' 2>/dev/null").c_str());
+#endif
+  const bool locked = !std::ofstream(folder / "probe").is_open();
+  if (!locked) UnlockFolder(folder);
+  return locked;
+}
+
 TEST_F(ZavBadInputTest, AFolderThatRefusesWritesIsNamedWithItsReason) {
   MakeDemoDrive();
   const fs::path locked = fs::path(Host("C:\\ZAV")) / "Locked";
-  const bool canLock = LockFolder(locked);
-  if (!canLock) UnlockFolder(locked);
-  if (!canLock) GTEST_SKIP() << "this host lets the test write into any folder";
+  if (!LockFolder(locked)) GTEST_SKIP() << "this host lets the test write into any folder";
   const auto before = DriveFiles();
   const Outcome set = Zav({"set", "C:\\ZAV\\Locked\\Bank", "K", "V"});
   UnlockFolder(locked);
@@ -157,9 +157,7 @@ TEST_F(ZavBadInputTest, AFolderThatRefusesWritesIsNamedWithItsReason) {
 TEST_F(ZavBadInputTest, OnADriveThatCannotBeWrittenReadingWorksAndWritingIsRefused) {
   MakeDemoDrive();
   const fs::path drive = driveC_;
-  const bool canLock = LockFolder(drive);
-  if (!canLock) UnlockFolder(drive);
-  if (!canLock) GTEST_SKIP() << "this host lets the test write into any folder";
+  if (!LockFolder(drive)) GTEST_SKIP() << "this host lets the test write into any folder";
   const Outcome get = Zav({"get", "STATUS", "Pulse"});
   const Outcome apps = Zav({"apps"});
   const Outcome set = Zav({"set", "STATUS", "Pulse", "250"});
