@@ -47,4 +47,24 @@ TEST_F(ProgramMannersTest, HelpVersionAndUnknownArgumentsTouchNothing) {
   EXPECT_TRUE(DriveFiles().empty()) << "a program wrote to the drive";
 }
 
+#if defined(ZAV_WRENVIEW_PROGRAM) && !defined(_WIN32)
+// Without a display the window cannot start; the arguments are judged first all the same.
+TEST_F(ProgramMannersTest, WrenviewWithoutADisplaySaysWhatToDo) {
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    Platform::SetEnv(variable, "");
+  }
+  const Outcome bogus = Run(ZAV_WRENVIEW_PROGRAM, {"--bogus"});
+  EXPECT_EQ(bogus.status, 2);
+  EXPECT_NE(bogus.err.find("wrenview: unknown argument '--bogus'\nusage: "), std::string::npos)
+      << bogus.err;
+  const Outcome plain = Run(ZAV_WRENVIEW_PROGRAM, {});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_NE(plain.err.find("wrenview: there is no display to show the window on"),
+            std::string::npos)
+      << plain.err;
+  EXPECT_NE(plain.err.find("xvfb-run -a wrenview"), std::string::npos);
+  EXPECT_TRUE(DriveFiles().empty()) << "a program wrote to the drive";
+}
+#endif
+
 }  // namespace
