@@ -43,6 +43,9 @@ FileInfo Stat(const std::string& path);
 // A moment in the host's general date-and-time form, local time: on Linux
 // "yyyy-mm-dd hh:mm:ss", on Windows the user's short date and long time. Touches no file.
 std::string GeneralDateTime(int64_t secondsSinceEpoch);
+// The same moment in ISO 8601, local time, "yyyy-mm-ddThh:mm:ss", alike on every host: for
+// output that programs read (JSON). Touches no file.
+std::string IsoDateTime(int64_t secondsSinceEpoch);
 
 // The file system that holds a folder (a system path), as far as this computer tells: its kind
 // and source, whether programs on other computers may write it, whether locks cross to them,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "common/platform.h"
 #include "zav_fixture.h"
 
@@ -107,6 +109,13 @@ TEST_F(ZavCommandsTest, WatchPrintsEachChangeOfTheTopEntry) {
   EXPECT_NE(out.find("    SET SOURCE = 10.0.0.2\n    DO book invoice 1043\n"), std::string::npos);
   EXPECT_NE(out.find("\n0\t"), std::string::npos) << out;  // consumed: empty
   EXPECT_NE(out.find("    [Empty]\n"), std::string::npos) << out;
+
+  // JSON gives the time in ISO 8601 on every host, and an empty file no entry.
+  const Outcome json = Zav({"watch", "--count", "1", "--json", "Ledger interface"});
+  EXPECT_TRUE(std::regex_match(
+      json.out, std::regex(R"(\{"size": 0, "modified": "\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d", )"
+                           R"("entry": null\}\n)")))
+      << json.out;
 }
 
 TEST_F(ZavCommandsTest, LogIsFoundInTheFolderOfARegisteredProgram) {
