@@ -90,6 +90,7 @@ TEST_F(ZavCommandsTest, RegistryShowsApplicationsPulseAndLocalId) {
                 .out.find("{\"name\": \"Ledger\", \"running\": false, "
                           "\"lastLogin\": \"07-05-2003 14:03:27\""),
             std::string::npos);
+  EXPECT_EQ(Zav({"--json", "apps"}).out, Zav({"apps", "--json"}).out);  // an option first
   EXPECT_EQ(Zav({"local-id"}).out, "10.0.0.1\n");
   EXPECT_EQ(Zav({"pulse"}).out, "500\n");
   EXPECT_EQ(Zav({"pulse", "250"}).status, 0);

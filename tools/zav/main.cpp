@@ -65,7 +65,8 @@ const Cli::ProgramText& Program() {
         "\nBANK is a databank's path in Windows form (C:\\ZAV\\STATUS), a host path, or a key\n"
         "of the root databank C:\\FileLoc (STATUS). FILE is an interface file named the same\n"
         "way (\"Zav interface\"). Drive C: is the folder named by ZAV_DRIVE_C.\n"
-        "Lists print one record a line, fields separated by tabs; --json prints JSON.\n"
+        "Lists print one record a line, fields separated by tabs; --json prints JSON (before or\n"
+        "after the command). zav help COMMAND tells one command.\n"
         "Exit status: 0 done; 1 nothing to show, or something found wrong; 2 arguments or input\n"
         "refused, nothing done; 3 a file, folder or drive stood in the way.\n";
     return text;
@@ -117,15 +118,35 @@ int Run(const Command& command, std::vector<std::string> words) {
   }
 }
 
+bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+int Refuse(const std::string& name) {
+  return Cli::RefuseUsage(Program(), "unknown command '" + name + "' (see zav --help)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.empty()) return Cli::RefuseUsage(Program(), "no command given (zav --help lists them)");
-  if (words[0].size() > 1 && words[0][0] == '-') {
-    return Cli::StandardArguments(Program(), {words[0]}).value_or(Cli::kUsage);
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) return Cli::RefuseUsage(Program(), "no command given (see zav --help)");
+  // Options before the command are the command's: zav --json apps is zav apps --json.
+  size_t at = 0;
+  while (at < words.size() && IsOption(words[at]) && words[at] != "--help" && words[at] != "-h" &&
+         words[at] != "--version") {
+    ++at;
   }
-  const Command* command = Find(words[0]);
-  if (!command) return Cli::RefuseUsage(Program(), "unknown command '" + words[0] + "'");
-  return Run(*command, {words.begin() + 1, words.end()});
+  if (at == words.size() || IsOption(words[at])) {
+    return Cli::StandardArguments(Program(), {words[at < words.size() ? at : 0]})
+        .value_or(Cli::kUsage);
+  }
+  std::vector<std::string> rest(words.begin() + at + 1, words.end());
+  rest.insert(rest.end(), words.begin(), words.begin() + at);
+  if (words[at] == "help") {  // zav help, zav help COMMAND
+    if (rest.empty()) return *Cli::StandardArguments(Program(), {"--help"});
+    const Command* command = Find(rest[0]);
+    return command ? Run(*command, {"--help"}) : Refuse(rest[0]);
+  }
+  const Command* command = Find(words[at]);
+  if (!command) return Refuse(words[at]);
+  return Run(*command, rest);
 }
