@@ -49,14 +49,15 @@ std::string ReadBack(const Bank& bank, const std::string& key) {
 // Why an existing file does not look like a databank; empty when it does. A name that reached
 // some other text file must not turn it into a databank by accident.
 std::string NotADatabank(const std::string& path) {
-  const std::string bytes = Platform::ReadFileFrom(path, 0);
-  if (bytes.find('\0') != std::string::npos) return "it holds NUL bytes";
+  bool nul = false;
   int lines = 0, entries = 0;
   Platform::ReadLines(path, [&](std::string_view line) {
+    nul = nul || line.find('\0') != std::string_view::npos;
     if (Text::TrimView(line).empty()) return;
     ++lines;
     if (line.find('=') != std::string_view::npos) ++entries;
   });
+  if (nul) return "it holds NUL bytes";
   if (entries * 2 >= lines) return {};
   return Text::Number(lines - entries) + " of its " + Text::Number(lines) +
          " lines hold no \"=\"";
