@@ -55,7 +55,7 @@ TEST_F(ZavLookingTest, OnAnEmptyDriveNothingIsMadeAndTheMissingRootIsNamed) {
 // A drive on which the programs would record defaults: the root databank without "STATUS",
 // the STATUS databank without "Pulse" and with an entry that has no value.
 TEST_F(ZavLookingTest, DefaultsAreNotWrittenBackWhileLooking) {
-  WriteBytes("C:\\FileLoc", "Zav interface=C:\\Q.POF\r\n");
+  WriteBytes("C:\\FileLoc", "Temporary path=C:\\Temp\r\nZav interface=C:\\Q.POF\r\n");
   WriteBytes("C:\\Q.POF", "--- 07-05-2003 14:03:27.5\r\nDO hello\r\n");
   MakeFolder("C:\\Temp");
   WriteBytes("C:\\Temp\\STATUS", "Empty=\r\nLocal ID=10.0.0.1\r\n");
