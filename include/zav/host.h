@@ -148,7 +148,9 @@ std::string Explain(const std::string& path, const std::string& problem);
 // An environment variable, empty when missing; an absolute host path comes in Windows form.
 // On Linux, when the host set neither TEMP nor TMP, both read as C:\Temp (created on first use),
 // as a Windows session always has them, so that shared state stays on the drive; a program that
-// sets or removes either through SetEnv gets what it set.
+// sets or removes either through SetEnv gets what it set. On Windows, where ZAV_DRIVE_C lets a
+// folder stand for drive C:, a TEMP or TMP that is a folder of the real drive C: but not of the
+// folder standing for it reads as C:\Temp there, likewise.
 std::string GetEnv(const std::string& name);
 // Sets a variable for this program and the programs it starts; an empty value removes it.
 void SetEnv(const std::string& name, const std::string& value);

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "common/platform.h"
+#include "zav/text.h"
 #include "zav_fixture.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +164,21 @@ TEST_F(ZavCommandsTest, DoctorSaysWhatAFreshDriveLacks) {
       << doctor.out;
   EXPECT_FALSE(HostExists("C:\\FileLoc"));  // looking wrote nothing
 }
+
+#ifdef _WIN32
+// A session's TEMP is a folder of the real drive C:, which the folder standing for C: lacks
+// (the first start on an empty folder): it reads as C:\Temp there, so that shared state stays
+// on the drive.
+TEST_F(ZavCommandsTest, ASessionTempOffTheFolderStandingForCReadsAsCTemp) {
+  const std::string real = Scratch().string();  // beside the drive's folder, not in it
+  if (Text::UpperChar(real[0]) != 'C') GTEST_SKIP() << "the test's folder is not on drive C:";
+  Platform::SetEnv("TEMP", real);
+  Platform::SetEnv("TMP", real);
+  EXPECT_EQ(Zav({"set", "C:\\Bank", "K", "V"}).status, 0);
+  EXPECT_EQ(ReadBytes("C:\\FileLoc"), "Temporary path=C:\\Temp\r\n");
+  EXPECT_TRUE(fs::is_directory(fs::path(driveC_) / "Temp"));
+}
+#endif
 
 #ifndef _WIN32
 // Linux has no session that sets TEMP and TMP; the layer gives both as a folder on drive C:,

@@ -120,8 +120,8 @@ std::string TemporaryFolder(const std::vector<std::pair<std::string, std::string
     folder = Platform::GetEnv(variable);
     sessionDefault = Platform::IsSessionDefault(variable);
     source = std::string("the variable ") + variable +
-             (sessionDefault ? " (neither TEMP nor TMP is set: the folder a "
-                               "Windows session would have on drive C)"
+             (sessionDefault ? " (the session gives no TEMP or TMP on this drive C: the "
+                               "folder a Windows session would have there)"
                              : "");
   }
   if (folder.empty()) {
