@@ -1,10 +1,20 @@
-# What `cmake --install` puts in place for programs that use the library: the static library,
+# What `cmake --install` puts in place: on Linux the programs zav, mendra and wrenview in bin
+# (the Windows ZIP keeps them at its top, cmake/packaging.cmake), and for programs that use the
+# library: the static library,
 # the shared library with the C interface (libzav.so.1 with its links; on Windows zav.dll in bin
 # and its import library), the public headers (include/zav, nothing else), a CMake package
 # (find_package(zav) gives the targets zav::zav, static, and zav::zav_shared) and pkg-config
 # files (zav.pc for the static library, zav_c.pc for the shared one).
 
 include(CMakePackageConfigHelpers)
+
+if(NOT WIN32)
+  foreach(program zav_cli mendra wrenview)
+    if(TARGET ${program})
+      install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+    endif()
+  endforeach()
+endif()
 
 install(TARGETS zav EXPORT zavTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)

@@ -1,6 +1,6 @@
 # ---- The library: headers, static library, CMake package and pkg-config file ------------------
 # `cpack` in a build folder makes the packages. What goes into them is what `cmake --install`
-# installs (cmake/install.cmake): the static library, the shared library with the C interface,
+# installs (cmake/install.cmake): the programs zav, mendra and wrenview, the static library, the shared library with the C interface,
 # the public headers (include/zav), the CMake package (lib/cmake/zav), zav.pc and zav_c.pc, and
 # on Linux the Python module. The Windows ZIP carries them beside the programs,
 # so an application can be built against the library from the ZIP alone; on Linux they make a
@@ -35,6 +35,10 @@ else()
   # The compiler's library to build with the static library; the shared one loads the C++
   # runtime.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libstdc++6, libstdc++-12-dev | libstdc++-dev")
+  # The programs come along (bin); the window needs Qt's widgets at run time.
+  if(TARGET wrenview)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libqt6widgets6")
+  endif()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 

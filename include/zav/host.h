@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ FileInfo Stat(const std::string& path);
 // A moment in the host's general date-and-time form, local time: on Linux
 // "yyyy-mm-dd hh:mm:ss", on Windows the user's short date and long time. Touches no file.
 std::string GeneralDateTime(int64_t secondsSinceEpoch);
+// The same moment in ISO 8601, local time, "yyyy-mm-ddThh:mm:ss", alike on every host: for
+// output that programs read (JSON). Touches no file.
+std::string IsoDateTime(int64_t secondsSinceEpoch);
 
 // The file system that holds a folder (a system path), as far as this computer tells: its kind
 // and source, whether programs on other computers may write it, whether locks cross to them,
@@ -77,6 +81,13 @@ bool ReadLines(const std::string& path, const std::function<void(std::string_vie
 // read or is not longer than `offset`. Opens the file for reading only; writes nothing.
 std::string ReadFileFrom(const std::string& path, int64_t offset);
 
+// Looking only: while it is on, nothing the program does through the library changes a file
+// or a folder. Every open for writing, lock, rename, delete and new folder fails at once, as on
+// a drive that cannot be written, and a databank write does nothing; reading works as ever. For
+// programs and commands that show what is there. Off at start.
+void SetLookOnly(bool lookOnly);
+bool LookOnly();
+
 // Renames a file; false when it cannot be (nothing at `from`, something already at `to`, the
 // file held by another program). Deletes a file; false when it cannot be. Both act on the file
 // itself: no lock, no log. On Windows <windows.h> defines DeleteFile as a macro: a program that
@@ -106,6 +117,9 @@ struct Drive {
 // starts; its drive then holds nothing that can be written, rather than falling back to another
 // folder. Looks at the folders, writes nothing.
 std::vector<Drive> MappedDrives();
+// True when no drive of MappedDrives has a problem. A program that finds one stops before it
+// writes: its shared state would otherwise land somewhere else than on the drive it was given.
+bool DrivesUsable();
 
 // Makes `hostFolder` (created when missing) stand for drive `letter` for this program and the
 // programs it starts. Only before the first file operation; the problem when it cannot be done,
@@ -134,12 +148,25 @@ std::string Explain(const std::string& path, const std::string& problem);
 // An environment variable, empty when missing; an absolute host path comes in Windows form.
 // On Linux, when the host set neither TEMP nor TMP, both read as C:\Temp (created on first use),
 // as a Windows session always has them, so that shared state stays on the drive; a program that
-// sets or removes either through SetEnv gets what it set.
+// sets or removes either through SetEnv gets what it set. On Windows, where ZAV_DRIVE_C lets a
+// folder stand for drive C:, a TEMP or TMP that is a folder of the real drive C: but not of the
+// folder standing for it reads as C:\Temp there, likewise.
 std::string GetEnv(const std::string& name);
 // Sets a variable for this program and the programs it starts; an empty value removes it.
 void SetEnv(const std::string& name, const std::string& value);
 // True when GetEnv(name) gives the library's stand-in rather than the host's variable.
 bool IsSessionDefault(const std::string& name);
+
+// ---- The terminal ------------------------------------------------------------------------------
+// The shared files hold Windows-1252 on every host. A Linux terminal, and the arguments a Linux
+// program is started with, speak UTF-8; on Windows both speak the ANSI code page, as the files
+// do, and nothing is converted.
+
+// A text typed at the command line as the files hold it; nothing when it holds a character that
+// has no place in the files' code page (or, on Linux, is not UTF-8).
+std::optional<std::string> FromTerminal(const std::string& typed);
+// A text of the files as the terminal shows it.
+std::string ForTerminal(const std::string& text);
 
 // ---- A program with a window -------------------------------------------------------------------
 

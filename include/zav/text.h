@@ -56,4 +56,11 @@ void UseCrLfLineEnds(std::string& text);
 // CR, and the text is empty or ends with CR LF.
 bool HasCrLfLineEndsOnly(std::string_view text);
 
+// The text in UTF-8, the form of JSON and of a Linux terminal. The five bytes that
+// Windows-1252 leaves unused become the control characters of the same number.
+std::string Utf8FromCodePage(std::string_view bytes);
+// UTF-8 in the shared files' code page; nothing when the text is not UTF-8 or holds a character
+// that Windows-1252 has no place for (it is never written as another one).
+std::optional<std::string> CodePageFromUtf8(std::string_view text);
+
 }  // namespace Text

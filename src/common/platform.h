@@ -111,7 +111,8 @@ class File {
 
  private:
   friend bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
-  // Opens the handle through the host unless a test's fault or stop refuses it.
+  // Opens the handle through the host unless looking only (for a mode that writes), a test's
+  // fault or a stop refuses it.
   bool Admit(const std::string& path, Mode mode);
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;

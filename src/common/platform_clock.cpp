@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <optional>
 
 #include "common/platform.h"
@@ -49,6 +50,15 @@ bool ChangeWouldShow(const FileInfo& info) {
   const int64_t modified = info.modified * kBillion + info.modifiedNs;
   const bool coarse = info.remote || info.modifiedNs == 0;
   return Host::FileClockNow() > modified + (coarse ? kRemoteMargin : Host::kLocalStampMargin);
+}
+
+std::string IsoDateTime(int64_t secondsSinceEpoch) {
+  const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+  const std::tm* local = std::localtime(&t);  // one thread: its shared result is not overwritten
+  if (!local) return {};
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", local);
+  return text;
 }
 
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {

@@ -10,6 +10,7 @@
 #include "common/platform.h"
 #include "common/platform_host.h"
 #include "common/platform_testing.h"
+#include "zav/text.h"
 
 namespace Platform {
 
@@ -47,7 +48,7 @@ bool ExactFileExists(const std::string& path) { return Host::ExactFileExists(pat
 std::string StoredName(const std::string& path) { return Host::StoredName(path); }
 std::string HostPath(const std::string& path) { return Host::HostPath(path); }
 std::string WindowsPath(const std::string& hostPath) { return Host::WindowsPath(hostPath); }
-bool MakeFolder(const std::string& folder) { return Host::MakeFolder(folder); }
+bool MakeFolder(const std::string& folder) { return !LookOnly() && Host::MakeFolder(folder); }
 std::vector<std::string> FilesIn(const std::string& folder) { return Host::FilesIn(folder); }
 std::string FolderProblem(const std::string& folder) { return Host::FolderProblem(folder); }
 
@@ -87,6 +88,15 @@ void EndProgram() { std::_Exit(0); }
 std::string GetEnv(const std::string& name) { return Host::GetEnv(name); }
 void SetEnv(const std::string& name, const std::string& value) { Host::SetEnv(name, value); }
 bool IsSessionDefault(const std::string& name) { return Host::IsSessionDefault(name); }
+
+std::optional<std::string> FromTerminal(const std::string& typed) {
+  if (!Host::kTerminalSpeaksUtf8) return typed;
+  return Text::CodePageFromUtf8(typed);
+}
+
+std::string ForTerminal(const std::string& text) {
+  return Host::kTerminalSpeaksUtf8 ? Text::Utf8FromCodePage(text) : text;
+}
 
 bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   return Host::StartProgram(commandLine, windowStyle);

@@ -18,6 +18,7 @@ namespace {
 struct FileState {
   std::vector<bool> channels = std::vector<bool>(1, true);  // channel 0 is never handed out
   std::optional<bool> durable;  // DurableWrites, once read
+  bool lookOnly = false;
 };
 
 FileState& State() {
@@ -61,7 +62,12 @@ bool IsYes(std::string value) {
   return value == "1" || value == "yes" || value == "on" || value == "true";
 }
 
+bool Reads(File::Mode mode) { return mode == File::Mode::Read || mode == File::Mode::ReadHeld; }
+
 }  // namespace
+
+void SetLookOnly(bool lookOnly) { State().lookOnly = lookOnly; }
+bool LookOnly() { return State().lookOnly; }
 
 bool DurableWrites() {
   auto& durable = State().durable;
@@ -76,6 +82,7 @@ void ReadDurableSettingAgain() { State().durable.reset(); }
 // ---- File ----------------------------------------------------------------------------------
 
 bool File::Admit(const std::string& path, Mode mode) {
+  if (LookOnly() && !Reads(mode)) return false;
   RunBeforeOpen(path);
   if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return false;
   writeBudget_ = FaultBudget(Testing::FileFault::Write, path);
@@ -214,7 +221,7 @@ void File::Close() {
 }
 
 bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile) {
-  if (!held.IsOpen() || held.mode_ != File::Mode::Hold) return false;
+  if (!held.IsOpen() || held.mode_ != File::Mode::Hold || LookOnly()) return false;
   if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, newFile)) {
     return false;
   }
@@ -235,7 +242,8 @@ bool AppendToFile(const std::string& path, std::string_view bytes, bool sync) {
 // ---- Moves ---------------------------------------------------------------------------------
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from)) {
+  if (LookOnly() || !FileOperationAllowed() ||
+      InjectedFault(Testing::FileFault::RenameFrom, from)) {
     return false;
   }
   return Host::Rename(from, to, [&] { RunBeforeMove(from); }) && Moved(from, to);
@@ -243,7 +251,8 @@ bool RenameFile(const std::string& from, const std::string& to) {
 
 // A fault on either name fails it: both files are renamed.
 bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, from) ||
+  if (LookOnly() || !FileOperationAllowed() ||
+      InjectedFault(Testing::FileFault::RenameFrom, from) ||
       InjectedFault(Testing::FileFault::RenameFrom, to)) {
     return false;
   }
@@ -251,7 +260,9 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 bool DeleteFile(const std::string& path) {
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) return false;
+  if (LookOnly() || !FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) {
+    return false;
+  }
   if (!Host::Delete(path, [&] { RunBeforeMove(path); })) return false;
   PowerCuts::Deleted(path);
   return true;

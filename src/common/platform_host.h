@@ -117,6 +117,10 @@ int StillAt(intptr_t handle, const std::string& path);
 // Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
 
+// ---- The terminal ------------------------------------------------------------------------------
+// Whether the terminal and the program's arguments speak UTF-8 rather than the files' code page.
+extern const bool kTerminalSpeaksUtf8;
+
 // ---- Environment and programs ------------------------------------------------------------------
 std::string GetEnv(const std::string& name);
 void SetEnv(const std::string& name, const std::string& value);

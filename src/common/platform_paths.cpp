@@ -173,6 +173,13 @@ namespace Platform {
 
 std::vector<Drive> MappedDrives() { return Paths::BuiltSetUp().drives; }
 
+bool DrivesUsable() {
+  for (const Drive& drive : MappedDrives()) {
+    if (!drive.problem.empty()) return false;
+  }
+  return true;
+}
+
 std::string UseDriveFolder(char letter, const std::string& hostFolder) {
   if (Paths::SetUp().built) return "the drives are already in use";
   return Host::UseDriveFolder(letter, hostFolder);

@@ -449,7 +449,7 @@ bool IsTempVariable(const std::string& name) { return name == "TEMP" || name == 
 // The session's temporary folder on drive C, made when first asked for.
 std::string SessionTemp() {
   const std::string folder = "C:\\Temp";
-  if (!State().sessionTempMade) {
+  if (!State().sessionTempMade && !LookOnly()) {
     State().sessionTempMade = true;
     if (const auto host = ToHost(folder)) mkdir(host->c_str(), 0777);
   }
@@ -639,6 +639,8 @@ int64_t FileClockNow() {
   return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 const int64_t kLocalStampMargin = 0;
+
+const bool kTerminalSpeaksUtf8 = true;
 
 void Sleep(int milliseconds) {
   struct timespec ts {

@@ -274,14 +274,41 @@ std::string WindowsPath(const std::string& hostPath) {
 
 // ---- Environment and programs --------------------------------------------------------------
 
-std::string GetEnv(const std::string& name) { return WindowsForm(RawEnv(name)); }
+namespace {
+
+const std::string kSessionTemp = "C:\\Temp";
+
+bool IsHostFolder(const std::string& hostPath) {
+  const DWORD attributes = GetFileAttributesA(hostPath.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A Windows session's TEMP and TMP are folders of the real drive C:. Where ZAV_DRIVE_C lets
+// another folder stand for drive C:, that folder seldom holds them, and shared state would have
+// nowhere to go: such a variable then reads as C:\Temp of the folder that stands for C:, made
+// on first use, as on Linux without TEMP and TMP. A value that is no real folder either is
+// passed on as it is.
+bool SessionTempOffDriveC(const std::string& name) {
+  if ((name != "TEMP" && name != "TMP") || !Paths::Drives().count('C')) return false;
+  const std::string raw = RawEnv(name);
+  const std::string value = WindowsForm(raw);
+  return !value.empty() && Text::UpperChar(value[0]) == 'C' && IsHostFolder(raw) &&
+         !IsHostFolder(ToHost(value));
+}
+
+}  // namespace
+
+bool IsSessionDefault(const std::string& name) { return SessionTempOffDriveC(name); }
+
+std::string GetEnv(const std::string& name) {
+  if (!SessionTempOffDriveC(name)) return WindowsForm(RawEnv(name));
+  if (!LookOnly()) CreateDirectoryA(ToHost(kSessionTemp).c_str(), nullptr);
+  return kSessionTemp;
+}
 
 void SetEnv(const std::string& name, const std::string& value) {
   SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
 }
-
-// A Windows session has its own TEMP and TMP.
-bool IsSessionDefault(const std::string& /*name*/) { return false; }
 
 // ---- Drives and what stands in the way -------------------------------------------------------
 
@@ -470,6 +497,8 @@ int64_t FileClockNow() {
   return (static_cast<int64_t>(ticks) - kSeconds1601To1970 * kTicksPerSecond) * 100;
 }
 const int64_t kLocalStampMargin = 50000000;
+
+const bool kTerminalSpeaksUtf8 = false;
 
 void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 

@@ -194,6 +194,9 @@ std::string OnOneLine(std::string text) {
 }
 
 bool WriteValue(const std::string& name, const std::string& key, const std::string& value) {
+  // A program that only looks changes no databank: not the start-up's write-back, not the
+  // pulse's default, not the removal of an entry that has no value.
+  if (Platform::LookOnly()) return false;
   if (Text::TrimView(name).empty() || Text::TrimView(key).empty()) return false;
   auto& s = State();
   if (SpillsIntoOtherEntries(key, value)) {

@@ -37,6 +37,13 @@ void ShowPulse(WindowView& view) {
 
 void WindowLoad(WindowView& view) {
   view.ShowWindow();  // still "Loading..."
+  // A drive variable that names no usable folder has been told in a message box by now. The
+  // program ends there: run on, it would keep its state beside itself, off the drive it was
+  // given.
+  if (!Platform::DrivesUsable()) {
+    view.EndProgram();
+    return;
+  }
   StartModules();
   Register();
   Platform::ProcessPendingEvents();  // clicks and ticks may run before the pulse is shown

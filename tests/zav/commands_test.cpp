@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "common/platform.h"
+#include "zav/text.h"
 #include "zav_fixture.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +91,7 @@ TEST_F(ZavCommandsTest, RegistryShowsApplicationsPulseAndLocalId) {
                 .out.find("{\"name\": \"Ledger\", \"running\": false, "
                           "\"lastLogin\": \"07-05-2003 14:03:27\""),
             std::string::npos);
+  EXPECT_EQ(Zav({"--json", "apps"}).out, Zav({"apps", "--json"}).out);  // an option first
   EXPECT_EQ(Zav({"local-id"}).out, "10.0.0.1\n");
   EXPECT_EQ(Zav({"pulse"}).out, "500\n");
   EXPECT_EQ(Zav({"pulse", "250"}).status, 0);
@@ -107,6 +111,13 @@ TEST_F(ZavCommandsTest, WatchPrintsEachChangeOfTheTopEntry) {
   EXPECT_NE(out.find("    SET SOURCE = 10.0.0.2\n    DO book invoice 1043\n"), std::string::npos);
   EXPECT_NE(out.find("\n0\t"), std::string::npos) << out;  // consumed: empty
   EXPECT_NE(out.find("    [Empty]\n"), std::string::npos) << out;
+
+  // JSON gives the time in ISO 8601 on every host, and an empty file no entry.
+  const Outcome json = Zav({"watch", "--count", "1", "--json", "Ledger interface"});
+  EXPECT_TRUE(std::regex_match(
+      json.out, std::regex(R"(\{"size": 0, "modified": "\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d", )"
+                           R"("entry": null\}\n)")))
+      << json.out;
 }
 
 TEST_F(ZavCommandsTest, LogIsFoundInTheFolderOfARegisteredProgram) {
@@ -154,16 +165,34 @@ TEST_F(ZavCommandsTest, DoctorSaysWhatAFreshDriveLacks) {
   EXPECT_FALSE(HostExists("C:\\FileLoc"));  // looking wrote nothing
 }
 
+#ifdef _WIN32
+// A session's TEMP is a folder of the real drive C:, which the folder standing for C: lacks
+// (the first start on an empty folder): it reads as C:\Temp there, so that shared state stays
+// on the drive.
+TEST_F(ZavCommandsTest, ASessionTempOffTheFolderStandingForCReadsAsCTemp) {
+  const std::string real = Scratch().string();  // beside the drive's folder, not in it
+  if (Text::UpperChar(real[0]) != 'C') GTEST_SKIP() << "the test's folder is not on drive C:";
+  Platform::SetEnv("TEMP", real);
+  Platform::SetEnv("TMP", real);
+  EXPECT_EQ(Zav({"set", "C:\\Bank", "K", "V"}).status, 0);
+  EXPECT_EQ(ReadBytes("C:\\FileLoc"), "Temporary path=C:\\Temp\r\n");
+  EXPECT_TRUE(fs::is_directory(fs::path(driveC_) / "Temp"));
+}
+#endif
+
 #ifndef _WIN32
 // Linux has no session that sets TEMP and TMP; the layer gives both as a folder on drive C:,
 // so shared state stays on the drive and never lands beside the program.
 TEST_F(ZavCommandsTest, WithoutTempOrTmpTheTemporaryFolderIsOnDriveC) {
   const Outcome doctor = Zav({"doctor"});
-  EXPECT_NE(doctor.out.find("ok\ttemporary folder\tC:\\Temp, from the variable TEMP"),
+  EXPECT_NE(doctor.out.find("note\ttemporary folder\tC:\\Temp, from the variable TEMP"),
             std::string::npos)
       << doctor.out;
-  EXPECT_TRUE(fs::is_directory(fs::path(driveC_) / "Temp"));
+  EXPECT_NE(doctor.out.find(": not there yet, made by the first program that writes"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::path(driveC_) / "Temp"));  // looking made nothing
   EXPECT_EQ(Zav({"set", "C:\\Bank", "K", "V"}).status, 0);
+  EXPECT_TRUE(fs::is_directory(fs::path(driveC_) / "Temp"));
   EXPECT_EQ(ReadBytes("C:\\FileLoc"), "Temporary path=C:\\Temp\r\n");
 }
 #endif

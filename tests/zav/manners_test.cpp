@@ -23,7 +23,10 @@ TEST_F(ProgramMannersTest, HelpVersionAndUnknownArgumentsTouchNothing) {
       {ZAV_PROGRAM, {"--version"}, 0, "zav ", ""},
       {ZAV_PROGRAM, {"send", "--help"}, 0, "usage: zav send [--to COMPUTER] TEXT", ""},
       {ZAV_PROGRAM, {}, 2, "", "zav: no command given"},
-      {ZAV_PROGRAM, {"fetch"}, 2, "", "zav: unknown command 'fetch'\nusage: zav "},
+      {ZAV_PROGRAM, {"fetch"}, 2, "", "zav: unknown command 'fetch' (see zav --help)\nusage: zav "},
+      {ZAV_PROGRAM, {"help", "get"}, 0, "usage: zav get BANK KEY\n\nprint the value of KEY", ""},
+      {ZAV_PROGRAM, {"help"}, 0, "usage: zav [--help] [--version] COMMAND", ""},
+      {ZAV_PROGRAM, {"help", "fetch"}, 2, "", "zav: unknown command 'fetch' (see zav --help)"},
       {ZAV_PROGRAM, {"--verbose"}, 2, "", "zav: unknown argument '--verbose'\nusage: zav "},
       {ZAV_MENDRA_PROGRAM, {"--help"}, 0, "usage: mendra [--help] [--version]", ""},
       {ZAV_MENDRA_PROGRAM, {"--version"}, 0, "mendra ", ""},
@@ -46,5 +49,25 @@ TEST_F(ProgramMannersTest, HelpVersionAndUnknownArgumentsTouchNothing) {
   }
   EXPECT_TRUE(DriveFiles().empty()) << "a program wrote to the drive";
 }
+
+#if defined(ZAV_WRENVIEW_PROGRAM) && !defined(_WIN32)
+// Without a display the window cannot start; the arguments are judged first all the same.
+TEST_F(ProgramMannersTest, WrenviewWithoutADisplaySaysWhatToDo) {
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    Platform::SetEnv(variable, "");
+  }
+  const Outcome bogus = Run(ZAV_WRENVIEW_PROGRAM, {"--bogus"});
+  EXPECT_EQ(bogus.status, 2);
+  EXPECT_NE(bogus.err.find("wrenview: unknown argument '--bogus'\nusage: "), std::string::npos)
+      << bogus.err;
+  const Outcome plain = Run(ZAV_WRENVIEW_PROGRAM, {});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_NE(plain.err.find("wrenview: there is no display to show the window on"),
+            std::string::npos)
+      << plain.err;
+  EXPECT_NE(plain.err.find("xvfb-run -a wrenview"), std::string::npos);
+  EXPECT_TRUE(DriveFiles().empty()) << "a program wrote to the drive";
+}
+#endif
 
 }  // namespace

@@ -29,5 +29,13 @@ class ZavCliTest : public ZavTest {
   int runs_ = 0;
 };
 
+// A command and what it must end with: its exit status and a part of what it says (on standard
+// error, or standard output for a report).
+struct CommandCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string said;
+};
+
 // Without "\r", as a text stream on Windows adds it before every "\n".
 std::string Lines(std::string text);

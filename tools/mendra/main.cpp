@@ -1,22 +1,42 @@
 // Mendra, the repair program of the STATUS registry. A program that finds the STATUS databank
 // too big starts it and waits: Mendra registers, rewrites the databank shorter without
 // losing any entry that readers see, and unregisters, which tells the waiting program that
-// the repair is done.
+// the repair is done. Where nothing can be dropped it changes nothing and says what the user
+// can do instead.
 
 #include <cstdio>
 
 #include "program_arguments.h"
 #include "shorten.h"
+#include "zav/data.h"
+#include "zav/host.h"
 #include "zav/status.h"
 
 namespace {
+
+// Longer than this, every program stops at its start and starts Mendra.
+constexpr int64_t kStatusLimit = 30720;
 
 const Cli::ProgramText kProgram = {
     "mendra", "mendra [--help] [--version]",
     "Shortens the STATUS databank of the ZAV system without losing an entry that readers see:\n"
     "registers as Mendra, rewrites the databank through its swap file and unregisters.\n"
     "Programs that find the STATUS databank too big (over 30720 bytes) start it themselves.\n"
-    "Exit status: 0 done, 1 the databank could not be rewritten, 2 unknown arguments.\n"};
+    "Exit status: 0 done, 1 the databank could not be rewritten or is still too big (Mendra\n"
+    "says what to do), 2 unknown arguments.\n"};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "mendra: %s\n", Platform::ForTerminal(message).c_str());
+  return 1;
+}
+
+std::string TooBig(const std::string& path, int64_t length) {
+  return "the STATUS databank " + Platform::Explain(path, std::to_string(length) + " bytes") +
+         " is still over the " + std::to_string(kStatusLimit) +
+         " bytes at which every program stops to start Mendra: every entry left is one that "
+         "programs read. Remove the entries of applications no longer in use (zav apps lists "
+         "them; zav rm STATUS \"NAME KEY\" removes one), then start Mendra again.";
+}
 
 }  // namespace
 
@@ -27,13 +47,27 @@ int main(int argc, char** argv) {
   }
   // Locating without the size check: the repair program must not wait for itself.
   STATUS::LocateStatusDatabank();
+  const std::string name = STATUS::StatusDatabankPath();
+  const std::string path = Data::ResolveDatabankPath(name);
+  const auto lengths = Mendra::MeasureShortening(path);
+  if (!lengths) {
+    return Fail("the STATUS databank " + Platform::Explain(path, "cannot be read") + ".");
+  }
+  // Registering adds Mendra's own entries: with nothing to drop, the file would only grow.
+  if (lengths->shortened >= lengths->now) {
+    if (lengths->now <= kStatusLimit) return 0;
+    return Fail("nothing could be shortened: " + TooBig(path, lengths->now));
+  }
   STATUS::RegisterApplication("Mendra");
-  const bool shortened = Mendra::ShortenDatabank(STATUS::StatusDatabankPath());
+  const bool shortened = Mendra::ShortenDatabank(name);
   STATUS::UnregisterApplication("Mendra");
   if (!shortened) {
-    std::fprintf(stderr, "Mendra: the STATUS databank [%s] could not be rewritten.\n",
-                 STATUS::StatusDatabankPath().c_str());
-    return 1;
+    return Fail("the STATUS databank " + Platform::Explain(path, "could not be rewritten") + ".");
+  }
+  const int64_t left = Platform::Stat(path).length;
+  if (left > kStatusLimit) {
+    return Fail("shortened from " + std::to_string(lengths->now) + " bytes, but " +
+                TooBig(path, left));
   }
   return 0;
 }

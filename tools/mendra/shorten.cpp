@@ -1,6 +1,7 @@
 #include "shorten.h"
 
 #include "zav/data.h"
+#include "zav/host.h"
 #include "zav/text.h"
 
 namespace Mendra {
@@ -15,6 +16,17 @@ void Shortener::Add(std::string_view line, std::string& out) {
   out += '=';
   out += value;
   out += "\r\n";
+}
+
+std::optional<Lengths> MeasureShortening(const std::string& path) {
+  const Platform::FileInfo info = Platform::Stat(path);
+  if (!info.exists) return std::nullopt;
+  Shortener shortener;
+  std::string kept;
+  if (!Platform::ReadLines(path, [&](std::string_view line) { shortener.Add(line, kept); })) {
+    return std::nullopt;
+  }
+  return Lengths{info.length, static_cast<int64_t>(kept.size())};
 }
 
 bool ShortenDatabank(const std::string& name) {

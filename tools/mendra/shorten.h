@@ -2,6 +2,8 @@
 
 // How Mendra shortens a databank without changing what any reader of it sees.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -22,6 +24,14 @@ class Shortener {
  private:
   std::unordered_set<std::string> keysSeen_;  // trimmed and upper-cased
 };
+
+// The databank's length now and the length it would have once shortened, read without writing
+// anything; nothing when the databank cannot be read.
+struct Lengths {
+  int64_t now = 0;
+  int64_t shortened = 0;
+};
+std::optional<Lengths> MeasureShortening(const std::string& path);
 
 // Rewrites the databank through its swap file, as every rebuild of a databank does: waits for
 // the swap file, renames the databank to it (taking the lock), writes the shortened databank

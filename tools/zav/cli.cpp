@@ -63,6 +63,12 @@ void CheckKey(const Arguments& args, const std::string& key) {
   if (Text::TrimView(key).empty()) args.Refuse("a key cannot be blank");
   if (key.find('=') != std::string::npos) args.Refuse("a key cannot hold \"=\": [" + key + "]");
   if (key.find_first_of("\r\n") != std::string::npos) args.Refuse("a key cannot hold a line break");
+  for (const char c : key) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      args.Refuse("a key cannot hold a tab or another control character: it would break the "
+                  "columns of zav list");
+    }
+  }
 }
 
 void CheckValue(const Arguments& args, const std::string& value) {
@@ -90,28 +96,48 @@ bool IsHostPath(const std::string& given) {
 
 }  // namespace
 
+namespace {
+
+// What the root databank names with the key; empty when it has no such key or is not there.
+std::string NamedByRoot(const std::string& key) {
+  return Platform::Stat(kRootDatabank).exists ? Data::Query(kRootDatabank, key) : "";
+}
+
+[[noreturn]] void NamesNothing(const std::string& given, const std::string& what,
+                               const std::string& hint) {
+  const bool noRoot = !Platform::Stat(kRootDatabank).exists;
+  throw Failure{Cli::kCannot, "[" + given + "] names no " + what +
+                                  ": it is neither a file nor a key of " + kRootDatabank +
+                                  (noRoot ? " (which is not there: zav demo makes a working drive)"
+                                          : "") +
+                                  hint};
+}
+
+}  // namespace
+
 std::string DatabankName(const std::string& given) {
   if (given.find(':') != std::string::npos) return given;
-  if (IsHostPath(given)) return Platform::WindowsPath(given);
-  if (Platform::Stat(kRootDatabank).exists) {
-    const std::string named = Data::Query(kRootDatabank, given);
-    if (!named.empty()) return named;
-  }
+  // A host path names the host's file by the host's own bytes.
+  if (IsHostPath(given)) return Platform::WindowsPath(Platform::ForTerminal(given));
+  const std::string named = NamedByRoot(given);
+  if (!named.empty()) return named;
   const std::string path = Platform::WindowsPath(given);
   if (!Platform::Stat(path).exists) {
-    throw Failure{Cli::kCannot, "[" + given +
-                                    "] names no databank: it is neither a file nor a key of " +
-                                    kRootDatabank + " (a new databank is named by a path)"};
+    NamesNothing(given, "databank", " (a new databank is named by a path)");
   }
   return path;
 }
 
 std::string InterfacePath(const std::string& given) {
   std::string name = given;
-  if (given.find(':') == std::string::npos) {
-    const std::string named =
-        Platform::Stat(kRootDatabank).exists ? Data::Query(kRootDatabank, given) : "";
-    name = !named.empty() ? named : Platform::WindowsPath(given);
+  if (IsHostPath(given)) {
+    name = Platform::WindowsPath(Platform::ForTerminal(given));
+  } else if (given.find(':') == std::string::npos) {
+    name = NamedByRoot(given);
+    if (name.empty()) {
+      name = Platform::WindowsPath(given);
+      if (!Platform::Stat(name).exists) NamesNothing(given, "interface file", "");
+    }
   }
   return File::ResolveInterfacePath(name);
 }
@@ -129,42 +155,21 @@ void PrintText(const std::string& text) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     out.push_back(text[i]);
   }
+  out = Platform::ForTerminal(out);
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
+
+void PrintLine(const std::string& text) { PrintText(text + "\n"); }
 
 void PrintRecord(const std::vector<std::string>& fields) {
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
-  std::printf("%s\n", line.c_str());
+  PrintLine(line);
 }
-
-namespace {
-
-// Windows-1252 0x80 to 0x9F as Unicode; the other bytes above 0x7F are Latin-1.
-constexpr unsigned kCp1252High[32] = {
-    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-}  // namespace
 
 std::string Json(const std::string& text) {
-  std::string out = "\"";
+  std::string out;
   for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
     switch (c) {
       case '"':
         out += "\\\"";
@@ -182,16 +187,16 @@ std::string Json(const std::string& text) {
         out += "\\t";
         break;
       default:
-        if (byte < 0x20) {
+        if (static_cast<unsigned char>(c) < 0x20) {
           char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
           out += escape;
         } else {
-          AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte);
+          out.push_back(c);
         }
     }
   }
-  return out + "\"";
+  return "\"" + Text::Utf8FromCodePage(out) + "\"";
 }
 
 }  // namespace Zav

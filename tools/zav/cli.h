@@ -3,6 +3,7 @@
 // What the subcommands of `zav` share: their arguments, their failures, the way they name
 // databanks and interface files, and the way they print.
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,8 @@
 namespace Zav {
 
 inline const std::string kRootDatabank = ZAV::kRootDatabank;
+// A STATUS databank longer than this makes every program stop and start Mendra to shorten it.
+inline constexpr int64_t kStatusLimit = 30720;
 
 // A subcommand's failure: the message for standard error and the exit status.
 struct Failure {
@@ -43,7 +46,8 @@ class Arguments {
 // ---- Input ---------------------------------------------------------------------------------
 
 // A key may hold neither "=" nor a line break and must not be blank; a value may hold no line
-// break. Such input would end the entry early and start another one.
+// break. Such input would end the entry early and start another one. Nor may a key hold a tab
+// or another control character, which would break the columns of lists.
 void CheckKey(const Arguments& args, const std::string& key);
 void CheckValue(const Arguments& args, const std::string& value);
 // A whole number from `least` up to the largest 32-bit one, or the command is refused.
@@ -62,11 +66,14 @@ void RequireAccess(const std::string& path, bool write);
 
 // ---- Output --------------------------------------------------------------------------------
 
-// Prints the text with its CR LF line ends as the host's line ends.
+// Prints the text with its CR LF line ends as the host's line ends, in the terminal's
+// characters.
 void PrintText(const std::string& text);
+// The text and a line end.
+void PrintLine(const std::string& text);
 // A record of tab-separated fields on one line.
 void PrintRecord(const std::vector<std::string>& fields);
-// A JSON string (Windows-1252 bytes turned into UTF-8).
+// A JSON string: Windows-1252 bytes turned into UTF-8 on every host.
 std::string Json(const std::string& text);
 
 }  // namespace Zav

@@ -32,8 +32,49 @@ std::string ReadBack(const Bank& bank, const std::string& key) {
 
 [[noreturn]] void WriteFailed(const Bank& bank) {
   const std::string problem = Platform::AccessProblem(bank.path, Platform::Access::Write);
+  std::string cause;
+  // A rewrite takes its swap file in the temporary folder, which the first program recorded
+  // from the environment as it found it.
+  const std::string temp = Data::DatabankTempFolder();
+  if (const std::string tempProblem = Platform::FolderProblem(temp); !tempProblem.empty()) {
+    cause = "; the temporary folder, where a rewrite makes its swap file, cannot take it: " +
+            Platform::Explain(temp, tempProblem) + " (zav set C:\\FileLoc \"Temporary path\" " +
+            "FOLDER names another)";
+  }
   throw Failure{Cli::kCannot,
-                Platform::Explain(bank.path, problem.empty() ? "the write did not take" : problem)};
+                Platform::Explain(bank.path, problem.empty() ? "the write did not take" : problem) +
+                    cause};
+}
+
+// Why an existing file does not look like a databank; empty when it does. A name that reached
+// some other text file must not turn it into a databank by accident.
+std::string NotADatabank(const std::string& path) {
+  bool nul = false;
+  int lines = 0, entries = 0;
+  Platform::ReadLines(path, [&](std::string_view line) {
+    nul = nul || line.find('\0') != std::string_view::npos;
+    if (Text::TrimView(line).empty()) return;
+    ++lines;
+    if (line.find('=') != std::string_view::npos) ++entries;
+  });
+  if (nul) return "it holds NUL bytes";
+  if (entries * 2 >= lines) return {};
+  return Text::Number(lines - entries) + " of its " + Text::Number(lines) +
+         " lines hold no \"=\"";
+}
+
+// Refuses a write that would make the STATUS databank longer than its limit.
+void CheckStatusRoom(const Bank& bank, const std::string& key, const std::string& value) {
+  if (!Platform::Stat(kRootDatabank).exists) return;
+  const std::string status = Data::Query(kRootDatabank, ZAV::kStatusKey);
+  if (status.empty() || !Text::EqualNoCase(Data::ResolveDatabankPath(status), bank.path)) return;
+  const int64_t length = Platform::Stat(bank.path).length +
+                         static_cast<int64_t>(key.size() + value.size()) + 3;
+  if (length <= kStatusLimit) return;
+  throw Failure{Cli::kUsage,
+                "the entry would make the STATUS databank " + bank.path + " about " +
+                    Text::Number(length) + " bytes long, over the " + Text::Number(kStatusLimit) +
+                    " bytes at which every program stops to have Mendra shorten it"};
 }
 
 }  // namespace
@@ -44,11 +85,12 @@ int Get(Arguments& args) {
   const Bank bank = ExistingBank(rest[0], false);
   const std::string value = Data::Query(bank.name, rest[1]);
   if (value.empty()) return Cli::kNothing;
-  std::printf("%s\n", value.c_str());
+  PrintLine(value);
   return Cli::kDone;
 }
 
 int Set(Arguments& args) {
+  const bool force = args.Flag("--force");
   const auto rest = args.Rest(3, 3);
   CheckKey(args, rest[1]);
   CheckValue(args, rest[2]);
@@ -58,6 +100,13 @@ int Set(Arguments& args) {
   Bank bank{DatabankName(rest[0]), ""};
   bank.path = Data::ResolveDatabankPath(bank.name);
   RequireAccess(bank.path, true);
+  if (const std::string odd = Platform::Stat(bank.path).exists ? NotADatabank(bank.path) : "";
+      !odd.empty() && !force) {
+    throw Failure{Cli::kUsage,
+                  Platform::Explain(bank.path, "does not look like a databank: " + odd) +
+                      "; zav set --force writes to it all the same"};
+  }
+  if (!force) CheckStatusRoom(bank, rest[1], rest[2]);
   Data::SetValue(bank.name, rest[1], rest[2]);
   if (!Text::SameText(ReadBack(bank, rest[1]), rest[2])) WriteFailed(bank);
   return Cli::kDone;

@@ -58,7 +58,7 @@ int Demo(Arguments& args) {
   const auto rest = args.Rest(0, 1);
   // The folder stands for drive C: from before the first file operation.
   if (!rest.empty()) {
-    const std::string problem = Platform::UseDriveFolder('C', rest[0]);
+    const std::string problem = Platform::UseDriveFolder('C', Platform::ForTerminal(rest[0]));
     if (!problem.empty()) throw Failure{Cli::kCannot, rest[0] + ": " + problem};
   }
   for (const auto& drive : Platform::MappedDrives()) {

@@ -17,8 +17,6 @@ namespace Zav {
 
 namespace {
 
-constexpr int64_t kRepairLimit = 30720;  // a larger STATUS databank makes programs start Mendra
-
 class Report {
  public:
   explicit Report(bool json) : json_(json) {}
@@ -116,13 +114,15 @@ std::string TemporaryFolder(const std::vector<std::pair<std::string, std::string
                             Report& report) {
   std::string folder = Find(root, ZAV::kTemporaryPathKey);
   std::string source = "the root databank's \"Temporary path\"";
+  bool sessionDefault = false;
   for (const char* variable : {"ZAV", "TEMP", "TMP"}) {
     if (!folder.empty()) break;
     folder = Platform::GetEnv(variable);
+    sessionDefault = Platform::IsSessionDefault(variable);
     source = std::string("the variable ") + variable +
-             (Platform::IsSessionDefault(variable) ? " (neither TEMP nor TMP is set: the folder a "
-                                                     "Windows session would have on drive C)"
-                                                   : "");
+             (sessionDefault ? " (the session gives no TEMP or TMP on this drive C: the "
+                               "folder a Windows session would have there)"
+                             : "");
   }
   if (folder.empty()) {
     report.Problem("temporary folder", Platform::ProgramFolder() +
@@ -131,7 +131,11 @@ std::string TemporaryFolder(const std::vector<std::pair<std::string, std::string
     return Platform::ProgramFolder();
   }
   const std::string problem = Platform::FolderProblem(folder);
-  if (!problem.empty()) {
+  if (!problem.empty() && sessionDefault &&
+      Platform::FolderProblem(folder.substr(0, folder.rfind('\\') + 1)).empty()) {
+    report.Note("temporary folder", folder + ", from " + source +
+                                        ": not there yet, made by the first program that writes");
+  } else if (!problem.empty()) {
     report.Problem("temporary folder", Platform::Explain(folder, problem) + ", from " + source);
   } else {
     report.Ok("temporary folder", folder + ", from " + source);
@@ -181,10 +185,14 @@ void CheckStatus(const std::vector<std::pair<std::string, std::string>>& root,
     report.Note("STATUS databank", path + " is not there yet (made when a program registers)");
     return;
   }
-  const std::string size = std::to_string(info.length) + " of " + std::to_string(kRepairLimit) +
+  const std::string size = std::to_string(info.length) + " of " + std::to_string(kStatusLimit) +
                            " bytes before programs start Mendra to shorten it";
-  if (info.length > kRepairLimit) {
-    report.Problem("STATUS size", path + ": " + size);
+  if (info.length > kStatusLimit) {
+    report.Problem("STATUS size",
+                   path + ": " + size +
+                       "; next: run mendra, which drops the lines no program reads; when it can "
+                       "drop nothing, remove the entries of applications no longer in use "
+                       "(zav apps lists them, zav rm STATUS KEY removes one)");
   } else {
     report.Ok("STATUS size", path + ": " + size);
   }
@@ -269,6 +277,7 @@ int Doctor(Arguments& args) {
   const bool json = args.Flag("--json");
   const bool fix = args.Flag("--fix");
   args.Rest(0, 0);
+  Platform::SetLookOnly(!fix);
   Report report(json);
   CheckDrives(report);
   const Platform::FileInfo root = Platform::Stat(kRootDatabank);

@@ -43,7 +43,13 @@ int Log(Arguments& args) {
           {name, std::to_string(info.length), Platform::GeneralDateTime(info.modified), path});
       any = true;
     }
-    return any ? Cli::kDone : Cli::kNothing;
+    if (!any) {
+      throw Failure{Cli::kNothing,
+                    Platform::Explain(folder, "no log here") +
+                        " (a program writes its logs beside itself once it turns logging on; "
+                        "--app NAME looks beside a registered program)"};
+    }
+    return Cli::kDone;
   }
   std::string path = rest[0];
   if (path.find_first_of(":/\\") == std::string::npos) {

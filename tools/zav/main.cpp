@@ -17,35 +17,40 @@ struct Command {
   const char* summary;
   int (*run)(Zav::Arguments&);
   bool needsDrive;  // refused while a drive variable names no usable folder
+  bool looksOnly;   // changes no file: what is missing is told, not made (pulse and doctor
+                    // judge by their arguments)
 };
 
 const Command kCommands[] = {
-    {"get", "BANK KEY", "print the value of KEY (exit 1 when it has none)", Zav::Get, true},
-    {"set", "BANK KEY VALUE", "write VALUE under KEY", Zav::Set, true},
-    {"rm", "BANK KEY", "remove KEY (exit 1 when it was not there)", Zav::Remove, true},
-    {"list", "[--json] BANK", "every entry: line number, key, value", Zav::List, true},
+    {"get", "BANK KEY", "print the value of KEY (exit 1 when it has none)", Zav::Get, true, true},
+    {"set", "[--force] BANK KEY VALUE",
+     "write VALUE under KEY (--force: also into a file that does not look like a databank, or "
+     "past the STATUS databank's size limit)",
+     Zav::Set, true, false},
+    {"rm", "BANK KEY", "remove KEY (exit 1 when it was not there)", Zav::Remove, true, false},
+    {"list", "[--json] BANK", "every entry: line number, key, value", Zav::List, true, true},
     {"apps", "[--json]", "registered applications: name, running, last login, path, information",
-     Zav::Apps, true},
-    {"pulse", "[MILLISECONDS]", "print the pulse, or set it", Zav::Pulse, true},
-    {"local-id", "", "print this computer's local ID", Zav::LocalId, true},
+     Zav::Apps, true, true},
+    {"pulse", "[MILLISECONDS]", "print the pulse, or set it", Zav::Pulse, true, false},
+    {"local-id", "", "print this computer's local ID", Zav::LocalId, true, true},
     {"send", "[--to COMPUTER] TEXT...", "send a message through the message input file", Zav::Send,
-     true},
+     true, false},
     {"peek", "FILE", "print the top entry of an interface file, leaving it in place", Zav::Peek,
-     true},
+     true, true},
     {"receive", "[--wait SECONDS] [--app NAME] [--json]",
      "take the next message for NAME (Zav) from its interface file (exit 1 when none)",
-     Zav::Receive, true},
+     Zav::Receive, true, false},
     {"watch", "[--count N] [--json] FILE",
      "print each change of an interface file's size, time and top entry, as the spy sees them",
-     Zav::Watch, true},
+     Zav::Watch, true, true},
     {"log", "[--follow] [--app NAME] [LOG]",
-     "print a log (Database_IO, VOK_use, Console_use, STATUS) or list them", Zav::Log, true},
+     "print a log (Database_IO, VOK_use, Console_use, STATUS) or list them", Zav::Log, true, true},
     {"doctor", "[--fix] [--json]",
      "check the drive: drives, root databank keys, temporary folder, leftover swap files, "
      "STATUS size (exit 1 when something is wrong)",
-     Zav::Doctor, false},
+     Zav::Doctor, false, false},
     {"demo", "[FOLDER]", "make a small working drive C: in FOLDER (or on the current drive C:)",
-     Zav::Demo, false},
+     Zav::Demo, false, false},
 };
 
 const Cli::ProgramText& Program() {
@@ -60,7 +65,8 @@ const Cli::ProgramText& Program() {
         "\nBANK is a databank's path in Windows form (C:\\ZAV\\STATUS), a host path, or a key\n"
         "of the root databank C:\\FileLoc (STATUS). FILE is an interface file named the same\n"
         "way (\"Zav interface\"). Drive C: is the folder named by ZAV_DRIVE_C.\n"
-        "Lists print one record a line, fields separated by tabs; --json prints JSON.\n"
+        "Lists print one record a line, fields separated by tabs; --json prints JSON (before or\n"
+        "after the command). zav help COMMAND tells one command.\n"
         "Exit status: 0 done; 1 nothing to show, or something found wrong; 2 arguments or input\n"
         "refused, nothing done; 3 a file, folder or drive stood in the way.\n";
     return text;
@@ -75,13 +81,6 @@ const Command* Find(const std::string& name) {
   return nullptr;
 }
 
-bool DrivesUsable() {
-  for (const Platform::Drive& drive : Platform::MappedDrives()) {
-    if (!drive.problem.empty()) return false;  // the layer has told what is wrong
-  }
-  return true;
-}
-
 int Run(const Command& command, std::vector<std::string> words) {
   const std::string usage = std::string("zav ") + command.name + " " + command.arguments;
   for (const std::string& word : words) {
@@ -90,28 +89,64 @@ int Run(const Command& command, std::vector<std::string> words) {
       return Cli::kDone;
     }
   }
+  // The shared files hold one code page; a character outside it would be stored as another.
+  for (std::string& word : words) {
+    const auto stored = Platform::FromTerminal(word);
+    if (!stored) {
+      std::fprintf(stderr,
+                   "zav %s: [%s] holds a character that the shared files cannot hold: they "
+                   "are written in the Windows code page 1252 (Western European)\nusage: %s\n",
+                   command.name, word.c_str(), usage.c_str());
+      return Cli::kUsage;
+    }
+    word = *stored;
+  }
   Zav::Arguments args(usage, std::move(words));
+  if (command.looksOnly) Platform::SetLookOnly(true);
   try {
-    if (command.needsDrive && !DrivesUsable()) {
-      std::fprintf(stderr, "zav: nothing done\n");
+    // The layer has told what is wrong with the drive. A command that only looks goes on: a
+    // drive that cannot be written can still be read.
+    if (command.needsDrive && !command.looksOnly && !Platform::DrivesUsable()) {
+      std::fprintf(stderr, "zav: nothing done: a drive cannot be written (see above)\n");
       return Cli::kCannot;
     }
     return command.run(args);
   } catch (const Zav::Failure& failure) {
-    std::fprintf(stderr, "zav %s: %s\n", command.name, failure.message.c_str());
+    std::fprintf(stderr, "zav %s: %s\n", command.name,
+                 Platform::ForTerminal(failure.message).c_str());
     return failure.status;
   }
+}
+
+bool IsOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+int Refuse(const std::string& name) {
+  return Cli::RefuseUsage(Program(), "unknown command '" + name + "' (see zav --help)");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.empty()) return Cli::RefuseUsage(Program(), "no command given (zav --help lists them)");
-  if (words[0].size() > 1 && words[0][0] == '-') {
-    return Cli::StandardArguments(Program(), {words[0]}).value_or(Cli::kUsage);
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) return Cli::RefuseUsage(Program(), "no command given (see zav --help)");
+  // Options before the command are the command's: zav --json apps is zav apps --json.
+  size_t at = 0;
+  while (at < words.size() && IsOption(words[at]) && words[at] != "--help" && words[at] != "-h" &&
+         words[at] != "--version") {
+    ++at;
   }
-  const Command* command = Find(words[0]);
-  if (!command) return Cli::RefuseUsage(Program(), "unknown command '" + words[0] + "'");
-  return Run(*command, {words.begin() + 1, words.end()});
+  if (at == words.size() || IsOption(words[at])) {
+    return Cli::StandardArguments(Program(), {words[at < words.size() ? at : 0]})
+        .value_or(Cli::kUsage);
+  }
+  std::vector<std::string> rest(words.begin() + at + 1, words.end());
+  rest.insert(rest.end(), words.begin(), words.begin() + at);
+  if (words[at] == "help") {  // zav help, zav help COMMAND
+    if (rest.empty()) return *Cli::StandardArguments(Program(), {"--help"});
+    const Command* command = Find(rest[0]);
+    return command ? Run(*command, {"--help"}) : Refuse(rest[0]);
+  }
+  const Command* command = Find(words[at]);
+  if (!command) return Refuse(words[at]);
+  return Run(*command, rest);
 }

@@ -98,7 +98,8 @@ namespace {
 
 struct SpyView {
   int64_t size = -1;
-  std::string modified, entry;
+  int64_t modified = 0;
+  std::string entry;
   bool operator==(const SpyView&) const = default;
 };
 
@@ -108,17 +109,19 @@ std::optional<SpyView> Look(const std::string& path) {
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists) return std::nullopt;
   std::string resolved = path;
-  return SpyView{info.length, Platform::GeneralDateTime(info.modified),
+  return SpyView{info.length, info.modified,
                  info.length == 0 ? "[Empty]" : File::ReadInterfaceFile(resolved)};
 }
 
 void Show(const SpyView& view, bool json) {
   if (json) {
+    // An empty file has no entry: null, where the spy shows "[Empty]".
     std::printf("{\"size\": %lld, \"modified\": %s, \"entry\": %s}\n",
-                static_cast<long long>(view.size), Json(view.modified).c_str(),
-                Json(view.entry).c_str());
+                static_cast<long long>(view.size),
+                Json(Platform::IsoDateTime(view.modified)).c_str(),
+                view.size == 0 ? "null" : Json(view.entry).c_str());
   } else {
-    PrintRecord({std::to_string(view.size), view.modified});
+    PrintRecord({std::to_string(view.size), Platform::GeneralDateTime(view.modified)});
     std::string indented;
     size_t start = 0;
     while (start < view.entry.size()) {
@@ -127,7 +130,7 @@ void Show(const SpyView& view, bool json) {
       indented += "    " + view.entry.substr(start, end - start) + "\n";
       start = end + 2;
     }
-    std::fwrite(indented.data(), 1, indented.size(), stdout);
+    PrintText(indented);
   }
   std::fflush(stdout);
 }

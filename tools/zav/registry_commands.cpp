@@ -20,6 +20,25 @@ std::string StatusBank() {
   return STATUS::StatusDatabankPath();
 }
 
+// The STATUS databank for a command that reads it. Where the root databank or the STATUS
+// databank is not there yet, nothing has registered: there is nothing to show.
+std::string ExistingStatusBank() {
+  if (!Platform::Stat(kRootDatabank).exists) {
+    throw Failure{Cli::kNothing, "nothing has registered: " +
+                                     Platform::Explain(kRootDatabank, "not there") +
+                                     " (zav demo makes a working drive)"};
+  }
+  const std::string bank = StatusBank();
+  const std::string path = Data::ResolveDatabankPath(bank);
+  if (!Platform::Stat(path).exists) {
+    throw Failure{Cli::kNothing, "nothing has registered: the STATUS databank " +
+                                     Platform::Explain(path, "not there yet") +
+                                     " (programs make it when they first register)"};
+  }
+  RequireAccess(path, false);
+  return bank;
+}
+
 struct Application {
   std::string name, path, date, time;
   bool running = false;
@@ -71,9 +90,7 @@ std::vector<Application> Applications(const std::string& bank) {
 int Apps(Arguments& args) {
   const bool json = args.Flag("--json");
   args.Rest(0, 0);
-  if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
-  const std::string bank = StatusBank();
-  RequireAccess(Data::ResolveDatabankPath(bank), false);
+  const std::string bank = ExistingStatusBank();
   const auto apps = Applications(bank);
   if (json) std::printf("[");
   for (size_t i = 0; i < apps.size(); ++i) {
@@ -97,6 +114,9 @@ int Apps(Arguments& args) {
     PrintRecord({app.name, app.running ? "running" : "stopped", login, app.path, information});
   }
   if (json) std::printf("%s]\n", apps.empty() ? "" : "\n");
+  if (apps.empty()) {
+    throw Failure{Cli::kNothing, "no application has registered in the STATUS databank " + bank};
+  }
   return Cli::kDone;
 }
 
@@ -104,13 +124,20 @@ int Pulse(Arguments& args) {
   const auto rest = args.Rest(0, 1);
   const int32_t wanted =
       rest.empty() ? 0 : WholeNumber(args, rest[0], "a pulse in milliseconds", 1);
+  if (rest.empty()) {
+    Platform::SetLookOnly(true);  // reading the pulse records no default
+    const std::string bank = ExistingStatusBank();
+    if (Text::LeadingNumber(Data::Query(bank, "Pulse")) == 0) {
+      throw Failure{Cli::kNothing, "the STATUS databank " + bank +
+                                       " holds no \"Pulse\": programs take 1000 and record it "
+                                       "(zav pulse MILLISECONDS sets one)"};
+    }
+    PrintLine(std::to_string(STATUS::GetPulse()));
+    return Cli::kDone;
+  }
   if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
   const std::string bank = StatusBank();
   const std::string path = Data::ResolveDatabankPath(bank);
-  if (rest.empty()) {
-    std::printf("%d\n", STATUS::GetPulse());
-    return Cli::kDone;
-  }
   RequireAccess(path, true);
   Data::SetValue(bank, "Pulse", std::to_string(wanted));
   Data::InvalidateCaches(path);
@@ -122,17 +149,15 @@ int Pulse(Arguments& args) {
 
 int LocalId(Arguments& args) {
   args.Rest(0, 0);
-  if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
-  const std::string bank = StatusBank();
+  const std::string bank = ExistingStatusBank();
   const std::string id = STATUS::GetLocalID();
   if (id.empty()) {
-    std::fprintf(stderr,
-                 "zav: the STATUS databank %s holds no \"Local ID\"; another program of the "
-                 "system records it (zav set STATUS \"Local ID\" 10.0.0.1 sets one by hand)\n",
-                 bank.c_str());
-    return Cli::kNothing;
+    throw Failure{Cli::kNothing, "the STATUS databank " + bank +
+                                     " holds no \"Local ID\"; another program of the system "
+                                     "records it (zav set STATUS \"Local ID\" 10.0.0.1 sets one "
+                                     "by hand)"};
   }
-  std::printf("%s\n", id.c_str());
+  PrintLine(id);
   return Cli::kDone;
 }
 

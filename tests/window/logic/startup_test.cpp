@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "common/platform.h"
+#include "common/platform_testing.h"
 #include "logic/fake_view.h"
 #include "stored_pulses.h"
 #include "window_fixture.h"
@@ -71,6 +75,37 @@ TEST_F(StartupTest, ClosingMarksTheProgramNotRunningAndEndsIt) {
   EXPECT_EQ(StatusValue("Wrenview running"), "No");
   EXPECT_EQ(StatusValue("Wrenview ID"), "Wrenview v100");  // the rest stays
   EXPECT_TRUE(view.ended);
+}
+
+// Started with a drive variable that names a missing folder, the program shows the message and
+// ends: nothing is written, neither beside the program nor anywhere else.
+TEST(StartupOnAMissingDriveTest, EndsAfterTheMessageAndWritesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path scratch =
+      fs::temp_directory_path() /
+      ("zav-missing-drive-" +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::create_directories(scratch / "prog");
+  Platform::SetEnv("ZAV_DRIVE_C", (scratch / "missing").string());
+  for (const char* name : {"ZAV", "TEMP", "TMP"}) Platform::SetEnv(name, "");
+  std::vector<std::string> messages;  // before the drives are first read, which tells
+  Platform::SetMessageBoxHook([&](const std::string& title, const std::string& text) {
+    messages.push_back(title + ": " + text);
+  });
+  Platform::Testing::SetExecutablePath(
+      Platform::WindowsPath((scratch / "prog" / "wrenview.exe").string()));
+  FakeView view;
+
+  Wrenview::WindowLoad(view);
+  Platform::SetMessageBoxHook({});
+
+  EXPECT_TRUE(view.ended);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("ZAV drives: C:\\ ("), std::string::npos) << messages[0];
+  EXPECT_EQ(view.caption, Wrenview::kLoadingCaption);
+  EXPECT_TRUE(fs::is_empty(scratch / "prog"));
+  EXPECT_FALSE(fs::exists(scratch / "missing"));
+  fs::remove_all(scratch);
 }
 
 }  // namespace
