@@ -254,10 +254,22 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// A deleted file keeps its name until the last handle to it closes, and Wine still lets new
+// handles open it meanwhile: where programs keep reading a lock file, it would never go and
+// nobody could take the lock again. The file therefore first moves aside to a name of this
+// process's own, which frees its name at once, and is deleted there. Where the move fails, the
+// plain delete is tried.
 bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = NormalHostFile(path);
   if (!host) return false;
   aboutToMove();
+  char aside[32];
+  std::snprintf(aside, sizeof aside, ".%lX.DEL", static_cast<unsigned long>(GetCurrentProcessId()));
+  const std::string moved = *host + aside;
+  if (MoveFileExA(host->c_str(), moved.c_str(), 0)) {
+    DeleteFileA(moved.c_str());
+    return true;
+  }
   return DeleteFileA(host->c_str()) != 0;
 }
 

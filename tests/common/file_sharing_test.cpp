@@ -66,4 +66,23 @@ TEST_F(FileSharingTest, AFilePutInPlaceWhileWriterHoldsItIsLeftAlone) {
   }
 }
 
+// Programs that keep reading a lock file while its holder deletes it: the name is free at once,
+// so that the next program can take the lock. (A file deleted on Windows keeps its name until
+// the last reader closes it, and under Wine readers can still open it meanwhile.)
+TEST_F(FileSharingTest, ADeletedFileFreesItsNameWhileAReaderStillHasItOpen) {
+  WriteBytes("C:\\queue.LCK", "ZAV lock holder\r\n");
+  File reader("C:\\queue.LCK", File::Mode::Read);
+  ASSERT_TRUE(reader.IsOpen());
+  ASSERT_TRUE(Platform::DeleteFile("C:\\queue.LCK"));
+  EXPECT_FALSE(Platform::PathTaken("C:\\queue.LCK"));
+  File next = File::Lock("C:\\queue.LCK", "ZAV lock next\r\n");
+  EXPECT_TRUE(next.IsOpen());
+  char first = 0;
+  EXPECT_EQ(reader.Read(&first, 1), 1);  // the reader still reads what it opened
+  EXPECT_EQ(first, 'Z');
+  reader.Close();
+  next.Close();
+  EXPECT_EQ(ReadBytes("C:\\queue.LCK"), "ZAV lock next\r\n");
+}
+
 }  // namespace
