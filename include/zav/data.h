@@ -105,6 +105,12 @@ void ClearCaches();
 // without regard to case): for a change another program may make within the same second and
 // length. Touches no file.
 void InvalidateCaches(const std::string& text);
+// The memory that the images of unchanged databanks may take together in this program, in
+// bytes (64 MiB unless set): Query answers any key of a databank kept there without reading
+// the file, and a write to a large one finds its key's line without reading the file. An image
+// costs its file's bytes and about 16 bytes a line; the least recently used goes first, and a
+// databank larger than the budget is read on every change. 0 keeps none.
+void SetImageBudget(int64_t bytes);
 
 // ---- Line access -----------------------------------------------------------------------------
 

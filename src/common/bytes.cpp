@@ -22,6 +22,22 @@ char* Bytes::Room(size_t more) {
   return data_.get() + size_;
 }
 
+void Bytes::Overwrite(size_t at, std::string_view bytes) {
+  if (at <= size_ && bytes.size() <= size_ - at) std::memcpy(data_.get() + at, bytes.data(), bytes.size());
+}
+
+void Bytes::Append(std::string_view bytes) {
+  if (capacity_ - size_ < bytes.size()) {
+    const size_t capacity = size_ + std::max(bytes.size(), size_ / 8 + kMinRead);
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+  size_ += bytes.size();
+}
+
 void Bytes::Trim(size_t keep) {
   if (capacity_ <= keep) return;
   data_.reset();

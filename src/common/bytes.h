@@ -25,6 +25,10 @@ class Bytes {
   // Room for at least `more` bytes after the ones held; the room starts at the pointer.
   char* Room(size_t more);
   void Grow(size_t by) { size_ += by; }
+  // Writes over held bytes from `at` on (they must be held), or adds bytes at the end; the
+  // room grows by an eighth at a time, so that a large file kept in memory does not double.
+  void Overwrite(size_t at, std::string_view bytes);
+  void Append(std::string_view bytes);
   // Gives the memory back when it holds more than `keep` bytes of room.
   void Trim(size_t keep);
 

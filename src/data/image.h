@@ -3,11 +3,14 @@
 // Images of recently read databanks: the bytes of each file as Query last read them, with an
 // index of every key's first entry line, kept while the file keeps the stamp it had when it
 // was read. Query answers any key of an unchanged databank from its image, so that reading
-// ten keys in turn costs ten looks at the file's stamp and no read.
+// ten keys in turn costs ten looks at the file's stamp and no read, however large the file.
+// A write to a large databank finds its key's line through the index too, and brings the
+// image up to date with what it wrote.
 //
-// Bounded: at most kMaxImages databanks, none longer than kMaxImageFile bytes, all images
-// together holding at most kImageBudget bytes; the least recently used is dropped first.
-// Every write by this process drops the image of the databank it wrote.
+// Bounded: at most kMaxImages databanks, all images together holding at most the budget
+// (SetImageBudget, 64 MiB unless the program sets another); the least recently used is
+// dropped first, and a file larger than the whole budget is never kept. An image costs its
+// file's bytes and about 16 bytes a line for the index.
 
 #include <array>
 #include <cstddef>
@@ -22,15 +25,18 @@
 namespace Data {
 
 constexpr size_t kMaxImages = 8;
-constexpr size_t kMaxImageFile = 1024 * 1024;
-constexpr size_t kImageBudget = 4 * 1024 * 1024;
+constexpr size_t kDefaultImageBudget = 64 * 1024 * 1024;
+// From this length on, a write that finds no image of its databank reads the file into one
+// and indexes it: the next write of the same databank then reads one line instead of the
+// file. Below it, a scan of the file costs less than the index.
+constexpr int64_t kIndexForWritesFrom = 64 * 1024;
 
 // ---- What the module's state keeps of the images (DataState::images) -----------------------
 
-// An entry line as the index holds it: the trimmed key part and the trimmed value, as places
-// in the image's bytes.
+// An entry line as the index holds it: where the line starts in the image's bytes, and the
+// hash of its trimmed key.
 struct ImageEntry {
-  uint32_t keyAt, keyLength, valueAt, valueLength, hash;
+  uint32_t lineAt, hash;
 };
 
 struct Image {
@@ -57,6 +63,7 @@ struct Image {
 struct Images {
   std::array<Image, kMaxImages> slots;
   uint64_t uses = 0;
+  size_t budget = kDefaultImageBudget;
 };
 
 struct ImageAnswer {
@@ -84,6 +91,28 @@ Bytes* ImageBuffer(std::string_view path, const Platform::FileInfo& info);
 // began once any later change would change the stamp (Platform::ChangeWouldShow); an image read
 // in the moment of a change answers nothing, and is read again once the moment has passed.
 void KeepImage(std::string_view path, const Platform::FileInfo& info, bool settled);
+
+// For a write to the file `bank` (open for reading and writing): the key's first entry line
+// found through the image's index, read afresh from the file, when the image is of this very
+// file as the open found it. A large file without such an image is read into one first. False
+// when no image can tell: the caller scans the file.
+struct KeyLine;
+bool FindLineThroughImage(std::string_view path, Platform::File& bank, std::string_view key,
+                          KeyLine& line);
+
+// For a read of one key from `file` (open for reading) while the image of this very state of
+// the file cannot answer by itself (read in the moment of a change): the key's first entry line
+// found through the index and read afresh from the file, `ended` when it has its line end.
+// A line never moves within one file of one length. False when no image can tell.
+bool FindValueThroughImage(std::string_view path, Platform::File& file, std::string_view key,
+                           KeyLine& line, bool& ended);
+
+// What a write through `bank` changed: `bytes` written at `at`, the end of the file as the open
+// found it for an append. The image of the file as the open found it takes the change and the
+// stamp `after` (taken once the file was closed), and holds until the racy moment has passed
+// (it answers Query only once read again); an image of another state of the file is dropped.
+void WroteThroughImage(std::string_view path, const Platform::FileInfo& opened, int64_t at,
+                       std::string_view bytes, const Platform::FileInfo& after);
 
 // Drops the image of a databank (this process wrote it), the images that a text names as
 // path or key (InvalidateCaches), or every image (ClearCaches).

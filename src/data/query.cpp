@@ -8,6 +8,7 @@
 #include "data/image.h"
 #include "data/scan.h"
 #include "data/state.h"
+#include "data/writing.h"
 #include "zav/log.h"
 
 namespace Data {
@@ -39,6 +40,14 @@ Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std
   if (seen.length != info.length || seen.modified != info.modified ||
       seen.modifiedNs != info.modifiedNs || seen.identity != info.identity) {
     result.settled = false;
+  }
+  // An image of this state of the file, made in the moment of a change, still tells where the
+  // key's line stands.
+  KeyLine line;
+  if (FindValueThroughImage(trimmedPath, file, key, line, result.ended)) {
+    result.found = line.found;
+    result.value = Text::Trim(line.storedValue);
+    return result;
   }
   ScratchBytes scratch;
   Bytes* image = ImageBuffer(trimmedPath, seen);

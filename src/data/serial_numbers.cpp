@@ -127,7 +127,7 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
   if (removed) {
     // Another program may have appended a line without its line end in the meantime.
     Platform::File bank = OpenForSearch(name, path);
-    const KeyLine line = FindKeyLine(bank, key);
+    const KeyLine line = FindKeyLine(bank, path, key);
     appended = AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
     channel = bank.Channel();
     ForgetImage(path);

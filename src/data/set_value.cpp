@@ -23,6 +23,11 @@ struct Outcome {
   int bankChannel = 0;
   int swapChannel = 0;
   int32_t inscribed = 0;
+  // What went into the file in place: `bytes` at `at` (-1: nothing, or a rebuild), in the file
+  // as the open found it (`opened`).
+  int64_t at = -1;
+  std::string bytes;
+  Platform::FileInfo opened;
 };
 
 void StandardMethod(Outcome& out, const std::string& name, const std::string& path,
@@ -43,6 +48,8 @@ void Inscribe(Outcome& out, Platform::File& bank, const KeyLine& line, const std
   const Inscribed inscribed = InscribeField(bank, line, out.written);
   out.ok = inscribed.ok;
   out.inscribed = inscribed.bytes;
+  out.at = line.fieldStart;
+  out.bytes = out.written;
 }
 
 // A value longer than the key's old field does not fit in place.
@@ -75,7 +82,7 @@ void Overwrite(Outcome& out, const std::string& name, const std::string& path,
 // is the start of this value is taken for the cut one.
 void BlankCutAppend(const std::string& path, const std::string& key, const std::string& value) {
   Platform::File bank(path, Platform::File::Mode::ReadWrite);
-  const KeyLine line = FindKeyLine(bank, key);
+  const KeyLine line = FindKeyLine(bank, path, key);
   if (!line.found || line.storedValue.size() >= value.size() ||
       value.compare(0, line.storedValue.size(), line.storedValue) != 0) {
     return;
@@ -103,12 +110,17 @@ bool AlreadyWritten(const std::string& path, const std::string& key, const std::
 void Finish(const Outcome& out, const std::string& name, const std::string& path,
             const std::string& key) {
   auto& s = State();
-  ForgetImage(path);
+  const Platform::FileInfo after = Platform::Stat(path);
+  if (out.ok && out.at >= 0) {
+    WroteThroughImage(Text::TrimView(path), out.opened, out.at, out.bytes, after);
+  } else {
+    ForgetImage(path);
+  }
   if (out.ok) {
     ForgetValue(path, key);
     ValueSlot& slot = s.writeCache.NextSlot();
     slot.path = Text::Trim(path);
-    slot.stamp = CurrentStamp(path);
+    slot.stamp = after.exists ? StampOf(after) : std::string();
     slot.key = key;
     slot.value = out.written;
     // Another program's write of the same length in the moment of this one would keep the
@@ -161,7 +173,8 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
     guard = TakeWritersLock(name, path);
     bank = OpenForSearch(name, path);
   }
-  const KeyLine line = FindKeyLine(bank, key);
+  const KeyLine line = FindKeyLine(bank, path, key);
+  out.opened = bank.Seen();
   if (line.found) {
     if (NeedsRebuild(line, value)) ReleaseWritersLock(guard, name);
     Overwrite(out, name, path, key, value, bank, line);
@@ -170,7 +183,8 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
     // A search that could not read to the end may have missed the key: a line appended
     // behind the key's old one would never be read.
     out.ok = !bank.ReadFailed() &&
-             AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
+             AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen, &out.bytes);
+    out.at = bank.IsOpen() ? out.opened.length : -1;
   }
   placed.mayBeLost = out.ok && bank.IsOpen() && !guard.IsOpen() && MayBeLost(name, path, bank);
   bank.Close();  // before the stamp is taken

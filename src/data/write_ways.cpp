@@ -4,6 +4,7 @@
 
 #include "common/platform.h"
 #include "zav/text.h"
+#include "data/image.h"
 #include "data/scan.h"
 #include "data/writing.h"
 
@@ -38,12 +39,9 @@ Platform::File OpenForSearch(const std::string& name, const std::string& path) {
   return file;
 }
 
-KeyLine FindKeyLine(Platform::File& file, const std::string& key) {
+KeyLine FindKeyLineIn(std::string_view text, const std::string_view key) {
   KeyLine result;
-  if (!file.IsOpen()) return result;
-  ScratchBytes bytes;
-  ReadWhole(file, *bytes, file.Seen().exists ? file.Seen().length : -1);
-  Lines lines((*bytes).View());
+  Lines lines(text);
   std::string_view line;
   int64_t offset = 0;
   const KeyMatcher matcher(key);
@@ -59,6 +57,15 @@ KeyLine FindKeyLine(Platform::File& file, const std::string& key) {
   }
   result.lastLineOpen = lines.LastLineOpen();
   return result;
+}
+
+KeyLine FindKeyLine(Platform::File& file, const std::string& path, const std::string& key) {
+  KeyLine result;
+  if (!file.IsOpen()) return result;
+  if (FindLineThroughImage(Text::TrimView(path), file, key, result)) return result;
+  ScratchBytes bytes;
+  ReadWhole(file, *bytes, file.Seen().exists ? file.Seen().length : -1);
+  return FindKeyLineIn((*bytes).View(), key);
 }
 
 namespace {
@@ -81,9 +88,10 @@ bool LastLineStillOpen(Platform::File& file) {
 }  // namespace
 
 bool AppendEntryLine(Platform::File& searched, const std::string& path, const std::string& line,
-                     bool endLastLineFirst) {
+                     bool endLastLineFirst, std::string* written) {
   if (endLastLineFirst && searched.IsOpen()) endLastLineFirst = LastLineStillOpen(searched);
   const std::string text = (endLastLineFirst ? "\r\n" : "") + line + "\r\n";
+  if (written) *written = text;
   if (searched.IsOpen()) return searched.WriteAtEnd(text);
   Platform::File file(path, Platform::File::Mode::Append);
   return file.Write(text);

@@ -68,15 +68,18 @@ bool RebuildUnderWay(const std::string& name);
 // living program still holds the swap file at the time-out.
 bool AwaitRebuild(const std::string& name);
 
-// Reads the file from the top to the key's first entry line. A file that is not open holds no
-// key.
-KeyLine FindKeyLine(Platform::File& file, const std::string& key);
+// The key's first entry line in the databank `path` open as `file`: through the image's index
+// when it holds this state of the file (see FindLineThroughImage), otherwise read from the
+// top. A file that is not open holds no key.
+KeyLine FindKeyLine(Platform::File& file, const std::string& path, const std::string& key);
+// The key's first entry line in a databank's whole text.
+KeyLine FindKeyLineIn(std::string_view text, std::string_view key);
 
 // Appends one line (CR LF added), ending an open last line first: through `searched` when the
 // search opened the file, otherwise by opening the path for appending, which creates a
-// missing file.
+// missing file. `written`, when given, receives the bytes appended.
 bool AppendEntryLine(Platform::File& searched, const std::string& path, const std::string& line,
-                     bool endLastLineFirst);
+                     bool endLastLineFirst, std::string* written = nullptr);
 
 struct Inscribed {
   bool ok = false;

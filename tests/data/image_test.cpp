@@ -7,6 +7,8 @@
 #include "common/platform_testing.h"
 #include "zav/data.h"
 #include "data/image.h"
+#include "data/writing.h"
+#include "zav/text.h"
 #include "support/fixture.h"
 
 namespace {
@@ -148,19 +150,86 @@ TEST_F(ImageTest, TheImagesStayWithinTheirBounds) {
   EXPECT_EQ(Data::Query(name(banks - 1), "Key2"), "value of entry");
   Platform::Testing::ClearFileFaults();
 
-  // Files of the largest size kept fill the budget; a larger file is never kept.
+  // A budget that a program sets: images of files near its size fill it, one larger than the
+  // whole budget is never kept.
+  constexpr int64_t kBudget = 1024 * 1024;
+  Data::SetImageBudget(kBudget);
   std::string big;
-  while (big.size() + 40 <= Data::kMaxImageFile) big += "Key" + std::to_string(big.size()) + "=v\r\n";
+  while (big.size() + 40 <= kBudget / 3) big += "Key" + std::to_string(big.size()) + "=v\r\n";
   for (int i = 0; i < 6; ++i) {
     WriteSettled(name(i), big);
-    Data::Query(name(i), "Key0");
+    EXPECT_EQ(Data::Query(name(i), "Key0"), "v");
     Data::Query(name(i), "Key1");
-    EXPECT_LE(Data::ImagesFootprint(), Data::kImageBudget);
+    EXPECT_LE(Data::ImagesFootprint(), static_cast<size_t>(kBudget));
+    EXPECT_GE(Data::ImagesHeld(), 1u);
   }
-  WriteSettled(bank, big + std::string(Data::kMaxImageFile, ' '));
+  WriteSettled(bank, big + std::string(kBudget, ' '));
   Data::ClearCaches();
   EXPECT_EQ(Data::Query(bank, "Key0"), "v");
   EXPECT_EQ(Data::ImagesHeld(), 0u);
+  Data::SetImageBudget(Data::kDefaultImageBudget);
+}
+
+// Writes to a large databank find their key's line through the index once the first write has
+// read the file: a later write reads a line, never the file (reads of more than a few
+// kilobytes fail here). Another program's changes in between are seen: a value changed in
+// place in the same moment (the stamp unchanged), a line appended, another file in the place.
+TEST_F(ImageTest, WritesToALargeDatabankFindTheirLineWithoutReadingTheFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows stamps carry no file identity: writes there scan the file";
+#endif
+  std::string text;
+  for (int i = 0; text.size() < 1200 * 1024; ++i) {
+    text += "Key" + std::to_string(i) + " = value of entry " + std::to_string(i) + "\r\n";
+  }
+  WriteSettled(bank, text);
+  Data::ClearCaches();
+  ASSERT_TRUE(Data::WriteValue(bank, "Key7", "first"));  // reads the file, and indexes it
+  // What a scan of the file finds, the oracle of the writes through the index.
+  const auto stored = [&](const std::string& key) {
+    return Text::Trim(Data::FindKeyLineIn(ReadBytes(bank), key).storedValue);
+  };
+  const auto count = [&](const std::string& line) {
+    const std::string now = ReadBytes(bank);
+    size_t n = 0;
+    for (size_t at = now.find(line); at != std::string::npos; at = now.find(line, at + 1)) ++n;
+    return n;
+  };
+  Platform::Testing::InjectFileFault(FileFault::Read, "\\Bank", 4096);
+
+  ASSERT_TRUE(Data::WriteValue(bank, "Key7", "second"));
+  EXPECT_EQ(stored("Key7"), "second");
+  ASSERT_TRUE(Data::WriteValue(bank, "New", "appended"));
+  ASSERT_TRUE(Data::WriteValue(bank, "new", "again"));
+  EXPECT_EQ(stored("New"), "again");
+  EXPECT_EQ(count("\nNew="), 1u);
+
+  // Another program changes a value in place within the moment of the last write: the
+  // stamp stays, and the write reads the field afresh rather than trusting the image.
+  const auto modified = Modified(bank);
+  std::string now = ReadBytes(bank);
+  now.replace(now.find("Key9 = value of entry 9"), 23, "Key9 = value of entry Z");
+  WriteBytes(bank, now);
+  SetModified(bank, modified);
+  ASSERT_TRUE(Data::WriteValue(bank, "Key9", "Xvalue of entry 9"));
+  EXPECT_EQ(count("\nKey9 =Xvalue of entry 9\r\n"), 1u);
+
+  // Another program appends a key: the length tells, and the write finds that line.
+  Platform::Testing::ClearFileFaults();
+  WriteBytes(bank, ReadBytes(bank) + "Theirs=abcdef\r\n");
+  ASSERT_TRUE(Data::WriteValue(bank, "Theirs", "mine"));
+  ASSERT_TRUE(Data::WriteValue(bank, "Later", "too"));
+  EXPECT_EQ(count("\nTheirs=mine  \r\nLater=too\r\n"), 1u);
+  EXPECT_EQ(count("Theirs="), 1u);
+
+  // Another file in the place, its lines elsewhere: found by the key, not by the old place.
+  std::filesystem::remove(Platform::HostPath(bank));
+  WriteBytes(bank, "Key7=other\r\n" + text);
+  ASSERT_TRUE(Data::WriteValue(bank, "Key7", "third"));
+  EXPECT_EQ(ReadBytes(bank).substr(0, 12), "Key7=third\r\n");
+  Data::ClearCaches();
+  EXPECT_EQ(Data::Query(bank, "Key7"), "third");
+  EXPECT_EQ(Data::Query(bank, "New"), "");
 }
 
 }  // namespace
