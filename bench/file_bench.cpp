@@ -1,6 +1,7 @@
 // Interface files: reading the top entry costs the same on a small file and on a large one
 // (reading stops at the second separator line), and consuming it costs about what the bare
-// copy of the file, synced and renamed over it, costs.
+// copy of the file, synced and renamed over it, costs. How receiving one message grows with
+// the backlog of waiting entries (100 to 100,000): bench/plot-query-scaling draws it.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,21 @@ void BM_DeleteTopEntry(benchmark::State& state, int64_t bytes) {
   }
 }
 BENCHMARK_CAPTURE(BM_DeleteTopEntry, 1MB, int64_t{1} << 20);
+
+// One message taken from a queue of `entries` waiting entries (about 110 bytes each); the queue
+// is refilled by one entry, untimed, so that the backlog stays.
+void BM_ReceiveBacklog(benchmark::State& state) {
+  std::string path = "C:\backlog.POF";
+  Bench::WriteInterfaceFile(path, state.range(0) * 110);
+  std::string text;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(File::TakeTopEntry(path, text));
+    state.PauseTiming();
+    Bench::AppendInterfaceEntry(path);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReceiveBacklog)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
 const bool registered = [] {
   Bench::Ratio("BM_ReadTopEntry/10MB", "BM_ReadTopEntry/OneEntry", 1.5);
