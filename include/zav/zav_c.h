@@ -118,6 +118,9 @@ ZAV_C_API zav_status zav_databank_temp_folder(char* out, size_t size, size_t* ne
 /* Empties every cache of this process; or those that concern one databank or key. */
 ZAV_C_API zav_status zav_clear_caches(void);
 ZAV_C_API zav_status zav_invalidate_caches(const char* text);
+/* The memory, in bytes, that the images of unchanged databanks may take together in this
+ * process (64 MiB unless set; 0 keeps none). ZAV_E_INVALID_ARGUMENT for a negative size. */
+ZAV_C_API zav_status zav_set_image_budget(int64_t bytes);
 
 /* The entry on a line of the databank, counted from 1: both texts empty when there is none.
  * Both buffers must be large enough, or neither is written. */

@@ -46,6 +46,9 @@ class Values(unittest.TestCase):
         with open(host("greeting.bank"), "rb") as bank:
             self.assertEqual(bank.read(), b"Greeting=Caf\xe9 \xb1 1\r\n")
         self.assertEqual(zav.query("C:\\greeting.bank", "Missing"), "")
+        zav.set_image_budget(0)  # no images: the file answers alike
+        self.assertEqual(zav.query("C:\\greeting.bank", "greeting"), "Café ± 1")
+        zav.set_image_budget(64 << 20)
 
     def test_a_text_longer_than_the_first_buffer_comes_whole(self):
         long = "x" * 5000

@@ -21,7 +21,7 @@ from . import _library
 __all__ = [
     "Status", "ZavError", "Log", "RECEIVE_INTERFACE", "RECEIVE_OUTBOX", "Command", "version",
     "query", "set_value", "remove_entry", "resolve_databank_path", "databank_temp_folder",
-    "clear_caches", "invalidate_caches", "query_by_line_number", "count_lines",
+    "clear_caches", "invalidate_caches", "set_image_budget", "query_by_line_number", "count_lines",
     "create_databank", "delete_databank", "next_serial_number", "append_serial",
     "simple_add_serial", "find_serial", "find_serial_number", "remove_serial",
     "remove_all_serials", "find_entry", "resolve_interface_path", "write_interface_entry",
@@ -96,6 +96,7 @@ _PROTOTYPES = {
     "zav_databank_temp_folder": _OUT,
     "zav_clear_caches": (),
     "zav_invalidate_caches": (_T,),
+    "zav_set_image_budget": (ctypes.c_int64,),
     "zav_query_by_line_number": (_T, _I) + _OUT + _OUT,
     "zav_count_lines": (_T, _PI32),
     "zav_create_databank": (_T,),
@@ -238,6 +239,10 @@ def clear_caches():
 
 def invalidate_caches(text):
     _call("zav_invalidate_caches", _bytes(text))
+
+
+def set_image_budget(bytes_):
+    _call("zav_set_image_budget", bytes_)
 
 
 def query_by_line_number(name, line):

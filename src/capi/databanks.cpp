@@ -48,6 +48,13 @@ zav_status zav_invalidate_caches(const char* text) {
                    [&] { Data::InvalidateCaches(CApi::Text(text, "text")); });
 }
 
+zav_status zav_set_image_budget(int64_t bytes) {
+  return CApi::Run("zav_set_image_budget", [&] {
+    if (bytes < 0) CApi::Refuse(ZAV_E_INVALID_ARGUMENT, "bytes is negative");
+    Data::SetImageBudget(bytes);
+  });
+}
+
 zav_status zav_query_by_line_number(const char* name, int32_t line, char* key_out, size_t key_size,
                                     size_t* key_needed, char* value_out, size_t value_size,
                                     size_t* value_needed) {

@@ -47,6 +47,11 @@ static void ValuesGoInAndOut(void) {
   CHECK(zav_query_by_line_number(BANK, 1, key, sizeof key, NULL, text, sizeof text, NULL) ==
         ZAV_OK);
   CHECK(strcmp(key, "Colour") == 0 && strcmp(text, "deep blue") == 0);
+
+  /* Without images every read goes to the file, and answers the same. */
+  CHECK(zav_set_image_budget(0) == ZAV_OK);
+  CHECK(strcmp(Value("Colour"), "deep blue") == 0 && strcmp(Value("colour"), "deep blue") == 0);
+  CHECK(zav_set_image_budget(64 << 20) == ZAV_OK);
 }
 
 /* A text that does not fit leaves the buffer as it was and tells the size it needs; a buffer
@@ -97,6 +102,7 @@ static void BadArgumentsAreRefused(void) {
   CHECK(strcmp(text, "same") == 0);
   CHECK(zav_query(BANK, "Colour", NULL, 8, &needed) == ZAV_E_NULL_ARGUMENT);
   CHECK(zav_count_lines(BANK, NULL) == ZAV_E_NULL_ARGUMENT);
+  CHECK(zav_set_image_budget(-1) == ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_receive_message("App", (zav_receive_kind)7, text, sizeof text, NULL) ==
         ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_send_control_command("App", "", (zav_command)0, "") == ZAV_E_INVALID_ARGUMENT);
