@@ -35,7 +35,7 @@ std::string_view LineAt(const Image& image, uint32_t at) {
 
 // The entry line of the index entry, taken apart (every entry's line holds "=").
 EntryLine EntryOf(const Image& image, const ImageEntry& e) {
-  return *SplitEntryLine(LineAt(image, e.lineAt));
+  return SplitEntryLine(LineAt(image, e.lineAt)).value_or(EntryLine{});
 }
 
 // The entry of the key's first line, or nullptr.
@@ -294,7 +294,7 @@ void WroteThroughImage(std::string_view path, const Platform::FileInfo& opened, 
   // Another program's append, or another file in the place, shows in the length or identity.
   if (!image->indexed || !Matches(*image, opened) || at < 0 || at > opened.length ||
       !after.exists || after.identity != opened.identity ||
-      after.length != std::max(end, opened.length)) {
+      after.length != std::max(end, opened.length) || after.length > UINT32_MAX) {
     image->Drop();
     return;
   }
