@@ -100,6 +100,11 @@ class File {
   // The length of the open file as it is now (other programs may have appended since the
   // open); -1 when it cannot be told.
   int64_t CurrentLength() const;
+  // A file open for reading on the very file this one has open, kept apart from the sharing
+  // between programs and taking no channel: while it is open, the file's identity is not
+  // given to another file, even once another file has taken its name. Not open where the
+  // host cannot (Windows).
+  File Pin() const;
 
   // Puts what was written through this file on the disk before it returns, so that a power
   // cut or a crash of the system cannot take it back. A new file that is about to take an old

@@ -206,6 +206,15 @@ bool File::Sync() {
 
 int64_t File::CurrentLength() const { return IsOpen() ? Host::LengthOf(handle_) : -1; }
 
+File File::Pin() const {
+  File pin;
+  if (!IsOpen()) return pin;
+  pin.handle_ = Host::Pin(handle_);
+  pin.mode_ = Mode::Read;
+  pin.seen_ = seen_;
+  return pin;
+}
+
 File::Named File::StillAt(const std::string& path) const {
   if (!IsOpen()) return Named::No;
   return static_cast<Named>(Host::StillAt(handle_, path));

@@ -105,6 +105,10 @@ bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
 bool WriteAtEnd(intptr_t handle, std::string_view bytes);
 // The open file's length now; -1 when it cannot be told.
 int64_t LengthOf(intptr_t handle);
+// A handle for reading the very file that `handle` has open, even once another file has taken
+// its name, which takes no part in the sharing of files between programs (no lock, no hold);
+// -1 where the host has none (Windows).
+intptr_t Pin(intptr_t handle);
 // Puts the file's data (and its length) on the disk before it returns; true also where the
 // file system keeps nothing to put there.
 bool Sync(intptr_t handle);

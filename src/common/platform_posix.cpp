@@ -1023,6 +1023,11 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
 
 // sshfs numbers its files by name on each computer: a file that another computer put in place
 // keeps the number here, so numbers tell nothing there.
+intptr_t Pin(intptr_t handle) {
+  const std::string self = "/proc/self/fd/" + std::to_string(handle);
+  return open(self.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 int64_t LengthOf(intptr_t handle) {
   struct stat st;
   return fstat(static_cast<int>(handle), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;

@@ -874,6 +874,9 @@ bool IdentityOf(HANDLE file, uint64_t& volume, uint64_t& index) {
   return true;
 }
 
+// Windows would not put a new file in the place of one that another handle holds open.
+intptr_t Pin(intptr_t /*handle*/) { return -1; }
+
 int64_t LengthOf(intptr_t handle) {
   LARGE_INTEGER size;
   return GetFileSizeEx(AsHandle(handle), &size) ? size.QuadPart : -1;

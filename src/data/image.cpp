@@ -187,13 +187,16 @@ Bytes* ImageBuffer(std::string_view path, const Platform::FileInfo& info) {
   }
   image->valid = false;
   image->indexed = false;
+  image->pin = Platform::File();
   image->lastUse = ++All().uses;
   return &image->bytes;
 }
 
-void KeepImage(std::string_view path, const Platform::FileInfo& info, bool settled) {
+void KeepImage(std::string_view path, const Platform::FileInfo& info, bool settled,
+               const Platform::File& from) {
   Image* image = Held(path);
   if (!image) return;
+  if (info.identity != 0) image->pin = from.Pin();
   image->modified = info.modified;
   image->length = info.length;
   image->modifiedNs = info.modifiedNs;
@@ -250,6 +253,9 @@ Image* IndexedImageOf(std::string_view path, const Platform::File& file) {
   if (!file.IsOpen() || !seen.exists || seen.identity == 0) return nullptr;
   Image* image = Held(path);
   if (!image || !image->indexed || !Matches(*image, seen)) return nullptr;
+  // Read in the moment of a change, the stamp may be shared by another file several rebuilds
+  // later with the same identity, unless the file read is still held open.
+  if (!image->settled && !image->pin.IsOpen()) return nullptr;
   image->lastUse = ++All().uses;
   return image;
 }
@@ -270,7 +276,7 @@ bool FindLineThroughImage(std::string_view path, Platform::File& bank, std::stri
   if (!bytes) return false;
   const bool whole = ReadWhole(bank, *bytes, seen.length);
   line = FindKeyLineIn(bytes->View(), key);
-  if (whole) KeepImage(path, seen, settled);
+  if (whole) KeepImage(path, seen, settled, bank);
   Image* image = Held(path);
   if (image && image->valid) {
     Index(*image);

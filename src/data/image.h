@@ -4,8 +4,8 @@
 // index of every key's first entry line, kept while the file keeps the stamp it had when it
 // was read. Query answers any key of an unchanged databank from its image, so that reading
 // ten keys in turn costs ten looks at the file's stamp and no read, however large the file.
-// A write to a large databank finds its key's line through the index too, and brings the
-// image up to date with what it wrote.
+// A write to a databank whose image holds the file as it is finds its key's line through the
+// index too, and brings the image up to date with what it wrote.
 //
 // Bounded: at most kMaxImages databanks, all images together holding at most the budget
 // (SetImageBudget, 64 MiB unless the program sets another); the least recently used is
@@ -49,6 +49,9 @@ struct Image {
   bool settled = false;  // read once any later change would change the stamp
   bool indexed = false;
   uint64_t lastUse = 0;
+  // The file read, held open: its identity cannot pass to another file meanwhile, so that a
+  // write may trust the index before the moment of the stamp has passed.
+  Platform::File pin;
   Bytes bytes;
   std::vector<ImageEntry> entries;
   std::vector<uint32_t> table;  // open addressing: entry number + 1, 0 for a free place
@@ -86,24 +89,26 @@ ImageAnswer AskImage(std::string_view path, const Platform::FileInfo& info, std:
 // buffer held before is no longer an image until KeepImage.
 Bytes* ImageBuffer(std::string_view path, const Platform::FileInfo& info);
 
-// The buffer now holds the whole file as it was when `info` was taken: it becomes the image.
+// The buffer now holds the whole file as it was when `info` was taken (read through `from`,
+// still open): it becomes the image.
 // It is dropped instead when the bytes do not match the stamp's length. `settled`: the read
 // began once any later change would change the stamp (Platform::ChangeWouldShow); an image read
 // in the moment of a change answers nothing, and is read again once the moment has passed.
-void KeepImage(std::string_view path, const Platform::FileInfo& info, bool settled);
+void KeepImage(std::string_view path, const Platform::FileInfo& info, bool settled,
+               const Platform::File& from);
 
 // For a write to the file `bank` (open for reading and writing): the key's first entry line
 // found through the image's index, read afresh from the file, when the image is of this very
-// file as the open found it. A large file without such an image is read into one first. False
-// when no image can tell: the caller scans the file.
+// file as the open found it and was read once any later change would show in its stamp. A
+// large file without such an image is read into one first. False when no image can tell: the
+// caller scans the file.
 struct KeyLine;
 bool FindLineThroughImage(std::string_view path, Platform::File& bank, std::string_view key,
                           KeyLine& line);
 
-// For a read of one key from `file` (open for reading) while the image of this very state of
-// the file cannot answer by itself (read in the moment of a change): the key's first entry line
-// found through the index and read afresh from the file, `ended` when it has its line end.
-// A line never moves within one file of one length. False when no image can tell.
+// For a read of one key from `file` (open for reading), as FindLineThroughImage finds it: the
+// key's first entry line read afresh from the file, `ended` when it has its line end. False
+// when no image can tell.
 bool FindValueThroughImage(std::string_view path, Platform::File& file, std::string_view key,
                            KeyLine& line, bool& ended);
 

@@ -41,8 +41,8 @@ Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std
       seen.modifiedNs != info.modifiedNs || seen.identity != info.identity) {
     result.settled = false;
   }
-  // An image of this state of the file, made in the moment of a change, still tells where the
-  // key's line stands.
+  // The image of this state of the file tells where the key's line stands, when it cannot
+  // answer by itself (a key whose line holds no value).
   KeyLine line;
   if (FindValueThroughImage(trimmedPath, file, key, line, result.ended)) {
     result.found = line.found;
@@ -53,8 +53,8 @@ Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std
   Bytes* image = ImageBuffer(trimmedPath, seen);
   Bytes& bytes = image ? *image : *scratch;
   const bool whole = ReadWhole(file, bytes, seen.length);
+  if (image && whole) KeepImage(trimmedPath, seen, result.settled, file);
   file.Close();
-  if (image && whole) KeepImage(trimmedPath, seen, result.settled);
 
   std::string_view field;
   result.found = FindFirstEntry(bytes.View(), key, field);

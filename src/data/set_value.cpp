@@ -136,7 +136,9 @@ void Finish(const Outcome& out, const std::string& name, const std::string& path
 }
 
 // How often a write goes again after it found that its file was being replaced meanwhile.
-constexpr int kWriteAttempts = 8;
+// Writers that rebuild one databank all the time (four of them, each write a longer value)
+// find another rebuild under way after eight waits often enough; each attempt waits for one.
+constexpr int kWriteAttempts = 64;
 
 struct Placed {
   bool mayBeLost = false;  // written into a file that another one may have replaced

@@ -170,11 +170,11 @@ TEST_F(ImageTest, TheImagesStayWithinTheirBounds) {
   Data::SetImageBudget(Data::kDefaultImageBudget);
 }
 
-// Writes to a large databank find their key's line through the index once the first write has
-// read the file: a later write reads a line, never the file (reads of more than a few
-// kilobytes fail here). Another program's changes in between are seen: a value changed in
-// place in the same moment (the stamp unchanged), a line appended, another file in the place.
-TEST_F(ImageTest, WritesToALargeDatabankFindTheirLineWithoutReadingTheFile) {
+// A write to a large databank whose image holds the file as it is finds its key's line through
+// the index and reads that line alone (reads of more than a few kilobytes fail here), afresh:
+// another program may have changed the value in place without changing the stamp. Writes
+// after it, and after other programs' appends or another file in the place, find their lines.
+TEST_F(ImageTest, AWriteToALargeDatabankFindsItsLineThroughTheIndex) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows stamps carry no file identity: writes there scan the file";
 #endif
@@ -184,8 +184,9 @@ TEST_F(ImageTest, WritesToALargeDatabankFindTheirLineWithoutReadingTheFile) {
   }
   WriteSettled(bank, text);
   Data::ClearCaches();
-  ASSERT_TRUE(Data::WriteValue(bank, "Key7", "first"));  // reads the file, and indexes it
-  // What a scan of the file finds, the oracle of the writes through the index.
+  EXPECT_EQ(Data::Query(bank, "Key1"), "value of entry 1");  // reads the file
+  EXPECT_EQ(Data::Query(bank, "Key2"), "value of entry 2");  // indexes the image
+  // What a scan of the file finds, the oracle of the writes.
   const auto stored = [&](const std::string& key) {
     return Text::Trim(Data::FindKeyLineIn(ReadBytes(bank), key).storedValue);
   };
@@ -195,7 +196,16 @@ TEST_F(ImageTest, WritesToALargeDatabankFindTheirLineWithoutReadingTheFile) {
     for (size_t at = now.find(line); at != std::string::npos; at = now.find(line, at + 1)) ++n;
     return n;
   };
+
+  const auto modified = Modified(bank);
+  std::string now = ReadBytes(bank);
+  now.replace(now.find("Key9 = value of entry 9"), 23, "Key9 = value of entry Z");
+  WriteBytes(bank, now);
+  SetModified(bank, modified);
   Platform::Testing::InjectFileFault(FileFault::Read, "\\Bank", 4096);
+  ASSERT_TRUE(Data::WriteValue(bank, "Key9", "Xvalue of entry 9"));
+  EXPECT_EQ(count("\nKey9 =Xvalue of entry 9\r\n"), 1u);
+  Platform::Testing::ClearFileFaults();
 
   ASSERT_TRUE(Data::WriteValue(bank, "Key7", "second"));
   EXPECT_EQ(stored("Key7"), "second");
@@ -204,18 +214,7 @@ TEST_F(ImageTest, WritesToALargeDatabankFindTheirLineWithoutReadingTheFile) {
   EXPECT_EQ(stored("New"), "again");
   EXPECT_EQ(count("\nNew="), 1u);
 
-  // Another program changes a value in place within the moment of the last write: the
-  // stamp stays, and the write reads the field afresh rather than trusting the image.
-  const auto modified = Modified(bank);
-  std::string now = ReadBytes(bank);
-  now.replace(now.find("Key9 = value of entry 9"), 23, "Key9 = value of entry Z");
-  WriteBytes(bank, now);
-  SetModified(bank, modified);
-  ASSERT_TRUE(Data::WriteValue(bank, "Key9", "Xvalue of entry 9"));
-  EXPECT_EQ(count("\nKey9 =Xvalue of entry 9\r\n"), 1u);
-
   // Another program appends a key: the length tells, and the write finds that line.
-  Platform::Testing::ClearFileFaults();
   WriteBytes(bank, ReadBytes(bank) + "Theirs=abcdef\r\n");
   ASSERT_TRUE(Data::WriteValue(bank, "Theirs", "mine"));
   ASSERT_TRUE(Data::WriteValue(bank, "Later", "too"));

@@ -27,9 +27,8 @@ class ManyProgramsTest : public DataWritingTest {
     PT::SetExecutablePath("");
     worker_ = "\"" + Platform::ProgramFolder() + "\\zav_bank_worker.exe\" ";
     PT::SetExecutablePath("C:\\Prog\\wrenview.exe");
-    std::string keep;
-    for (int n = 1; n <= 100; ++n) keep += "Keep" + std::to_string(n) + "=v" + std::to_string(n) + "\r\n";
-    WriteBytes(kBank, keep);
+    for (int n = 1; n <= 100; ++n) keep_ += "Keep" + std::to_string(n) + "=v" + std::to_string(n) + "\r\n";
+    WriteBytes(kBank, keep_);
     const std::string soak = Platform::GetEnv("ZAV_SOAK");
     scale_ = soak.empty() ? 1 : std::max(1, std::stoi(soak));
   }
@@ -59,12 +58,23 @@ class ManyProgramsTest : public DataWritingTest {
     }
   }
 
+  // A databank large enough that its writers find their lines through the index of its image.
+  std::string LargeBank() const {
+    std::string bank = keep_;
+    for (int n = 1; bank.size() < 80 * 1024; ++n) bank += "Pad" + std::to_string(n) + " = padding\r\n";
+    return bank;
+  }
+
   std::string worker_;
+  std::string keep_;
   int scale_ = 1;
 };
 
 TEST_F(ManyProgramsTest, EveryKeyHoldsItsLastReportedValueAndNothingElseIsLost) {
   for (const int writers : {2, 4, 8}) {
+    // Four writers on a large databank, where writes go through the index.
+    const bool large = writers == 4;
+    WriteBytes(kBank, large ? LargeBank() : keep_);
     std::vector<intptr_t> programs;
     for (int w = 0; w < writers; ++w) {
       programs.push_back(Start("C:\\W" + std::to_string(w) + ".txt", "w" + std::to_string(w), 40 * scale_));
@@ -102,6 +112,9 @@ TEST_F(ManyProgramsTest, EveryKeyHoldsItsLastReportedValueAndNothingElseIsLost) 
       Platform::DeleteFile(journal);
     }
     ExpectUntouchedEntries();
+    if (large) {
+      EXPECT_EQ(Data::Query(kBank, "Pad1000"), "padding");
+    }
   }
 }
 
