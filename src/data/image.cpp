@@ -196,7 +196,8 @@ void KeepImage(std::string_view path, const Platform::FileInfo& info, bool settl
                const Platform::File& from) {
   Image* image = Held(path);
   if (!image) return;
-  if (info.identity != 0) image->pin = from.Pin();
+  // Only where writes use the index: a small file is scanned, and its miss pays no open.
+  if (info.identity != 0 && info.length >= kIndexForWritesFrom) image->pin = from.Pin();
   image->modified = info.modified;
   image->length = info.length;
   image->modifiedNs = info.modifiedNs;
