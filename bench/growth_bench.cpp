@@ -25,6 +25,8 @@ std::string GrowthBank(int64_t lines) {
 void BM_GrowthQueryMiss(benchmark::State& state) {
   const std::string bank = GrowthBank(state.range(0));
   const std::string key = Bench::LastKey(static_cast<int>(state.range(0)));
+  // The first read finds room for the file; the loop measures the reads after a change.
+  Data::Query(bank, key);
   for (auto _ : state) {
     Bench::Touch(bank);
     benchmark::DoNotOptimize(Data::Query(bank, key));
