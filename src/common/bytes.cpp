@@ -11,14 +11,15 @@ constexpr size_t kMinRead = 64 * 1024;
 
 }  // namespace
 
+void Bytes::MoveTo(size_t capacity) {
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
 char* Bytes::Room(size_t more) {
-  if (capacity_ - size_ < more) {
-    const size_t capacity = std::max(size_ + more, capacity_ * 2);
-    std::unique_ptr<char[]> data(new char[capacity]);
-    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
-    data_ = std::move(data);
-    capacity_ = capacity;
-  }
+  if (capacity_ - size_ < more) MoveTo(std::max(size_ + more, capacity_ * 2));
   return data_.get() + size_;
 }
 
@@ -27,13 +28,7 @@ void Bytes::Overwrite(size_t at, std::string_view bytes) {
 }
 
 void Bytes::Append(std::string_view bytes) {
-  if (capacity_ - size_ < bytes.size()) {
-    const size_t capacity = size_ + std::max(bytes.size(), size_ / 8 + kMinRead);
-    std::unique_ptr<char[]> data(new char[capacity]);
-    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
-    data_ = std::move(data);
-    capacity_ = capacity;
-  }
+  if (capacity_ - size_ < bytes.size()) MoveTo(size_ + std::max(bytes.size(), size_ / 8 + kMinRead));
   std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
   size_ += bytes.size();
 }

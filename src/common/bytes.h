@@ -33,6 +33,8 @@ class Bytes {
   void Trim(size_t keep);
 
  private:
+  // Moves the bytes held into new room of `capacity` bytes.
+  void MoveTo(size_t capacity);
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;
   size_t capacity_ = 0;

@@ -992,6 +992,14 @@ class AppendTurn {
   bool locked_ = false;
 };
 
+// The very file that an open handle has, opened once more by its descriptor (even once
+// another file has taken its name): a new open file description, with none of the handle's
+// locks.
+int OpenAgain(intptr_t handle, int flags) {
+  const std::string self = "/proc/self/fd/" + std::to_string(handle);
+  return open(self.c_str(), flags | O_CLOEXEC);
+}
+
 }  // namespace
 
 bool Write(intptr_t handle, std::string_view bytes) {
@@ -1008,8 +1016,7 @@ bool Write(intptr_t handle, std::string_view bytes) {
 // that searched is opened once more by its descriptor, so the append lands in the very file
 // searched even when it has been renamed meanwhile. Sequential reading then goes on at the end.
 bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
-  const std::string self = "/proc/self/fd/" + std::to_string(handle);
-  const int fd = open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int fd = OpenAgain(handle, O_WRONLY | O_APPEND);
   if (fd < 0) return false;
   bool written;
   {
@@ -1021,18 +1028,15 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
   return written;
 }
 
-// sshfs numbers its files by name on each computer: a file that another computer put in place
-// keeps the number here, so numbers tell nothing there.
-intptr_t Pin(intptr_t handle) {
-  const std::string self = "/proc/self/fd/" + std::to_string(handle);
-  return open(self.c_str(), O_RDONLY | O_CLOEXEC);
-}
+intptr_t Pin(intptr_t handle) { return OpenAgain(handle, O_RDONLY); }
 
 int64_t LengthOf(intptr_t handle) {
   struct stat st;
   return fstat(static_cast<int>(handle), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
+// sshfs numbers its files by name on each computer: a file that another computer put in place
+// keeps the number here, so numbers tell nothing there.
 int StillAt(intptr_t handle, const std::string& path) {
   struct stat held;
   if (fstat(static_cast<int>(handle), &held) != 0) return 1;

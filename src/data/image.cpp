@@ -158,11 +158,9 @@ ImageAnswer AskImage(std::string_view path, const Platform::FileInfo& info, std:
   const ImageEntry* e = Find(*image, wanted, HashNoCase(wanted));
   if (!e) {
     answer.kind = ImageAnswer::kNotFound;
-  } else if (EntryOf(*image, *e).value.empty()) {
-    answer.kind = ImageAnswer::kReadFile;
   } else {
-    answer.kind = ImageAnswer::kFound;
     answer.value = EntryOf(*image, *e).value;
+    answer.kind = answer.value.empty() ? ImageAnswer::kReadFile : ImageAnswer::kFound;
   }
   return answer;
 }
@@ -322,10 +320,7 @@ void WroteThroughImage(std::string_view path, const Platform::FileInfo& opened, 
 
 void SetImageBudget(int64_t bytes) {
   All().budget = static_cast<size_t>(std::max<int64_t>(bytes, 0));
-  for (Image& image : All().slots) {
-    if (image.Footprint() > All().budget) image.Drop();
-  }
-  Image none;
+  Image none;  // no image is spared: the least recently used go until the rest fit
   KeepWithinBudget(none);
 }
 
