@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "support.h"
 
 namespace fs = std::filesystem;

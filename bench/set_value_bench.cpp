@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "zav/zav_c.h"
 #include "support.h"
@@ -305,7 +305,6 @@ class DurableWrites {
  private:
   static void Use(const std::string& value) {
     Platform::SetEnv("ZAV_DURABLE_WRITES", value);
-    Platform::Testing::ReadDurableSettingAgain();
   }
 };
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "data/image.h"
 

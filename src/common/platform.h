@@ -116,24 +116,19 @@ class File {
 
  private:
   friend bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
-  // Opens the handle through the host unless looking only (for a mode that writes), a test's
-  // fault or a stop refuses it.
-  bool Admit(const std::string& path, Mode mode);
+  // Whether the mode may open now: not a mode that writes while looking only.
+  bool Admit(Mode mode);
   static constexpr intptr_t kClosed = -1;
   intptr_t handle_ = kClosed;
   int channel_ = 0;
   Mode mode_ = Mode::Read;
   FileInfo seen_;
   bool readFailed_ = false;
-  int64_t readBudget_ = -1;   // bytes left before reads fail (a test's fault); -1: no limit
-  int64_t writeBudget_ = -1;  // bytes left before writes fail (a test's fault); -1: no limit
   // Each write is put on the disk before it returns (DurableWrites, read when the file opened).
   bool durable_ = false;
   // What a write returned, once put on the disk where durable writes are asked for.
   bool Written(bool written);
-  // How many of these bytes the write budget lets through (all without a budget).
-  size_t Allowed(std::string_view bytes);
-  // A read at the sequential position, or from `position` on, within the read budget.
+  // A read at the sequential position, or from `position` on.
   int64_t ReadSome(std::optional<int64_t> position, char* buffer, int64_t size);
 };
 
@@ -243,6 +238,8 @@ struct LocalTime {
 LocalTime Now();
 // Seconds since local midnight as a 32-bit float, the system's "timer".
 float Timer();
+// Seconds since 1970-01-01 UTC, by which the age of a file left behind is judged.
+int64_t SecondsSinceEpoch();
 
 // ---- Random numbers -------------------------------------------------------------------------
 

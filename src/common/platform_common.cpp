@@ -9,7 +9,6 @@
 
 #include "common/platform.h"
 #include "common/platform_host.h"
-#include "common/platform_testing.h"
 #include "zav/text.h"
 
 namespace Platform {
@@ -20,7 +19,6 @@ struct CommonState {
   std::mt19937_64 random{0};
   MessageBoxHook messageBox;
   PendingEventsHook pendingEvents;
-  std::string executableOverride;
   // The program's path, asked of the host once: it is on every log line, and the program does
   // not move while it runs.
   std::optional<std::string> executable;
@@ -35,25 +33,25 @@ CommonState& State() {
 
 // ---- Names ---------------------------------------------------------------------------------
 
-FileInfo Stat(const std::string& path) { return Host::Stat(path); }
+FileInfo Stat(const std::string& path) { return CurrentHost().Stat(path); }
 
-FileSystemSeen FileSystemOf(const std::string& folder) { return Host::FileSystemOf(folder); }
+FileSystemSeen FileSystemOf(const std::string& folder) { return CurrentHost().FileSystemOf(folder); }
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('\\');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
-bool PathTaken(const std::string& path) { return Host::PathTaken(path); }
-bool ExactFileExists(const std::string& path) { return Host::ExactFileExists(path); }
-std::string StoredName(const std::string& path) { return Host::StoredName(path); }
-std::string HostPath(const std::string& path) { return Host::HostPath(path); }
-std::string WindowsPath(const std::string& hostPath) { return Host::WindowsPath(hostPath); }
-bool MakeFolder(const std::string& folder) { return !LookOnly() && Host::MakeFolder(folder); }
-std::vector<std::string> FilesIn(const std::string& folder) { return Host::FilesIn(folder); }
-std::string FolderProblem(const std::string& folder) { return Host::FolderProblem(folder); }
+bool PathTaken(const std::string& path) { return CurrentHost().PathTaken(path); }
+bool ExactFileExists(const std::string& path) { return CurrentHost().ExactFileExists(path); }
+std::string StoredName(const std::string& path) { return CurrentHost().StoredName(path); }
+std::string HostPath(const std::string& path) { return CurrentHost().HostPath(path); }
+std::string WindowsPath(const std::string& hostPath) { return CurrentHost().WindowsPath(hostPath); }
+bool MakeFolder(const std::string& folder) { return !LookOnly() && CurrentHost().MakeFolder(folder); }
+std::vector<std::string> FilesIn(const std::string& folder) { return CurrentHost().FilesIn(folder); }
+std::string FolderProblem(const std::string& folder) { return CurrentHost().FolderProblem(folder); }
 
 std::string AccessProblem(const std::string& path, Access access) {
-  return Host::AccessProblem(path, access);
+  return CurrentHost().AccessProblem(path, access);
 }
 
 // ---- Random ----------------------------------------------------------------------------------
@@ -81,34 +79,35 @@ void ProcessPendingEvents() {
   if (State().pendingEvents) State().pendingEvents();
 }
 
-void Yield(int milliseconds) { Host::Sleep(milliseconds); }
+void Yield(int milliseconds) { CurrentHost().Sleep(milliseconds); }
 
 void EndProgram() { std::_Exit(0); }
 
-std::string GetEnv(const std::string& name) { return Host::GetEnv(name); }
-void SetEnv(const std::string& name, const std::string& value) { Host::SetEnv(name, value); }
-bool IsSessionDefault(const std::string& name) { return Host::IsSessionDefault(name); }
+std::string GetEnv(const std::string& name) { return CurrentHost().GetEnv(name); }
+void SetEnv(const std::string& name, const std::string& value) { CurrentHost().SetEnv(name, value); }
+bool IsSessionDefault(const std::string& name) { return CurrentHost().IsSessionDefault(name); }
 
 std::optional<std::string> FromTerminal(const std::string& typed) {
-  if (!Host::kTerminalSpeaksUtf8) return typed;
+  if (!CurrentHost().TerminalSpeaksUtf8()) return typed;
   return Text::CodePageFromUtf8(typed);
 }
 
 std::string ForTerminal(const std::string& text) {
-  return Host::kTerminalSpeaksUtf8 ? Text::Utf8FromCodePage(text) : text;
+  return CurrentHost().TerminalSpeaksUtf8() ? Text::Utf8FromCodePage(text) : text;
 }
 
 bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
-  return Host::StartProgram(commandLine, windowStyle);
+  return CurrentHost().StartProgram(commandLine, windowStyle);
 }
 
 void SetMessageBoxHook(MessageBoxHook hook) { State().messageBox = std::move(hook); }
 void SetPendingEventsHook(PendingEventsHook hook) { State().pendingEvents = std::move(hook); }
 
+void ForgetHostFacts() { State().executable.reset(); }
+
 std::string ExecutablePath() {
   auto& s = State();
-  if (!s.executableOverride.empty()) return s.executableOverride;
-  if (!s.executable) s.executable = Host::ExecutablePath();
+  if (!s.executable) s.executable = CurrentHost().ExecutablePath();
   return *s.executable;
 }
 
@@ -120,22 +119,5 @@ std::string ProgramFolder() {
   if (slash == 2 && exe.size() > 1 && exe[1] == ':') return exe.substr(0, 3);
   return exe.substr(0, slash);
 }
-
-namespace Testing {
-
-void SetExecutablePath(const std::string& path) { State().executableOverride = path; }
-
-intptr_t StartWaitableProgram(const std::string& commandLine) {
-  return Host::StartWaitableProgram(commandLine);
-}
-
-int WaitForProgram(intptr_t program) { return Host::WaitForProgram(program); }
-void KillProgram(intptr_t program) { Host::KillProgram(program); }
-
-bool MarkHidden(const std::string& path, bool asSystemFile) {
-  return Host::MarkHidden(path, asSystemFile);
-}
-
-}  // namespace Testing
 
 }  // namespace Platform

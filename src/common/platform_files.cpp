@@ -1,5 +1,5 @@
 // Open files and their channels, the line reader, and the moves of files: the portable layer
-// of file access, which checks the tests' faults once for both hosts.
+// of file access over the current host.
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_faults.h"
 #include "common/platform_host.h"
 
 namespace Platform {
@@ -17,7 +16,6 @@ namespace {
 
 struct FileState {
   std::vector<bool> channels = std::vector<bool>(1, true);  // channel 0 is never handed out
-  std::optional<bool> durable;  // DurableWrites, once read
   bool lookOnly = false;
 };
 
@@ -51,9 +49,8 @@ bool Writes(File::Mode mode) { return mode != File::Mode::Read && mode != File::
 
 // A file moved to `to`: where durable writes are asked for, its new name is put on the disk
 // too (a rename that returned survives).
-bool Moved(const std::string& from, const std::string& to) {
-  PowerCuts::Moved(from, to);
-  if (DurableWrites()) Host::SyncFolderOf(to);
+bool Moved(const std::string& to) {
+  if (DurableWrites()) CurrentHost().SyncFolderOf(to);
   return true;
 }
 
@@ -69,47 +66,32 @@ bool Reads(File::Mode mode) { return mode == File::Mode::Read || mode == File::M
 void SetLookOnly(bool lookOnly) { State().lookOnly = lookOnly; }
 bool LookOnly() { return State().lookOnly; }
 
-bool DurableWrites() {
-  auto& durable = State().durable;
-  if (!durable) durable = IsYes(Host::GetEnv("ZAV_DURABLE_WRITES"));
-  return *durable;
-}
-
-namespace Testing {
-void ReadDurableSettingAgain() { State().durable.reset(); }
-}  // namespace Testing
+// Read at every open for writing, so that a program (or a test) may change its mind; the
+// environment is far cheaper to read than the open itself.
+bool DurableWrites() { return IsYes(CurrentHost().GetEnv("ZAV_DURABLE_WRITES")); }
 
 // ---- File ----------------------------------------------------------------------------------
 
-bool File::Admit(const std::string& path, Mode mode) {
+bool File::Admit(Mode mode) {
   if (LookOnly() && !Reads(mode)) return false;
-  RunBeforeOpen(path);
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::Open, path)) return false;
-  writeBudget_ = FaultBudget(Testing::FileFault::Write, path);
-  readBudget_ = FaultBudget(Testing::FileFault::Read, path);
   durable_ = Writes(mode) && DurableWrites();
   return true;
 }
 
 File::File(const std::string& path, Mode mode) {
-  if (!Admit(path, mode)) return;
-  handle_ = Host::Open(path, mode, seen_);
+  if (!Admit(mode)) return;
+  handle_ = CurrentHost().Open(path, mode, seen_);
   mode_ = mode;
-  if (handle_ == kClosed) return;
-  channel_ = AcquireChannel();
-  if (Writes(mode)) PowerCuts::Opened(handle_, path, mode);
+  if (handle_ != kClosed) channel_ = AcquireChannel();
 }
 
+// The lock's text is written as it is made, and never put on the disk: a lock that a power cut
+// leaves empty is judged as one whose holder cannot be told.
 File File::Lock(const std::string& path, std::string_view text) {
   File file;
-  if (!file.Admit(path, Mode::CreateExclusive)) return file;
-  file.handle_ = Host::CreateLock(path, text, file.seen_);
+  if (!file.Admit(Mode::CreateExclusive)) return file;
+  file.handle_ = CurrentHost().CreateLock(path, text, file.seen_);
   file.mode_ = Mode::CreateExclusive;
-  if (file.handle_ == kClosed) return file;
-  // The lock's text is written as it is made, and never put on the disk: a lock that a power
-  // cut leaves empty is judged as one whose holder cannot be told.
-  PowerCuts::Opened(file.handle_, path, Mode::CreateExclusive);
-  PowerCuts::Written(file.handle_);
   return file;
 }
 
@@ -121,8 +103,6 @@ File::File(File&& other) noexcept
       mode_(other.mode_),
       seen_(other.seen_),
       readFailed_(other.readFailed_),
-      readBudget_(other.readBudget_),
-      writeBudget_(other.writeBudget_),
       durable_(other.durable_) {
   other.handle_ = kClosed;
   other.channel_ = 0;
@@ -136,8 +116,6 @@ File& File::operator=(File&& other) noexcept {
     mode_ = other.mode_;
     seen_ = other.seen_;
     readFailed_ = other.readFailed_;
-    readBudget_ = other.readBudget_;
-    writeBudget_ = other.writeBudget_;
     durable_ = other.durable_;
     other.handle_ = kClosed;
     other.channel_ = 0;
@@ -153,63 +131,37 @@ int64_t File::ReadBytesAt(int64_t position, char* buffer, int64_t size) {
 
 int64_t File::ReadSome(std::optional<int64_t> position, char* buffer, int64_t size) {
   if (!IsOpen()) return 0;
-  // A test's fault: nothing more to read, or file work stopped.
-  const bool broken = (readBudget_ == 0 && size > 0) || !FileOperationAllowed();
-  if (readBudget_ >= 0) size = std::min(size, readBudget_);
-  const int64_t got = broken     ? -1
-                      : position ? Host::ReadAt(handle_, *position, buffer, size)
-                                 : Host::Read(handle_, buffer, size);
+  const int64_t got = position ? CurrentHost().ReadAt(handle_, *position, buffer, size)
+                               : CurrentHost().Read(handle_, buffer, size);
   if (got < 0) {
     readFailed_ = true;
     return 0;
   }
-  if (readBudget_ >= 0) readBudget_ -= got;
   return got;
 }
 
-size_t File::Allowed(std::string_view bytes) {
-  if (writeBudget_ < 0) return bytes.size();
-  const size_t allowed = std::min(bytes.size(), static_cast<size_t>(writeBudget_));
-  writeBudget_ -= static_cast<int64_t>(allowed);
-  return allowed;
-}
-
-bool File::Written(bool written) {
-  PowerCuts::Written(handle_);
-  return written && (!durable_ || Sync());
-}
+bool File::Written(bool written) { return written && (!durable_ || Sync()); }
 
 bool File::Write(std::string_view bytes) {
-  if (!IsOpen() || !FileOperationAllowed()) return false;
-  const size_t allowed = Allowed(bytes);
-  return Written(Host::Write(handle_, bytes.substr(0, allowed)) && allowed == bytes.size());
+  return IsOpen() && Written(CurrentHost().Write(handle_, bytes));
 }
 
 bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
-  if (!IsOpen() || !FileOperationAllowed()) return false;
-  const size_t allowed = Allowed(bytes);
-  return Written(Host::WriteAt(handle_, position, bytes.substr(0, allowed)) &&
-                 allowed == bytes.size());
+  return IsOpen() && Written(CurrentHost().WriteAt(handle_, position, bytes));
 }
 
 bool File::WriteAtEnd(std::string_view bytes) {
-  if (!IsOpen() || mode_ != Mode::ReadWrite || !FileOperationAllowed()) return false;
-  const size_t allowed = Allowed(bytes);
-  return Written(Host::WriteAtEnd(handle_, bytes.substr(0, allowed)) && allowed == bytes.size());
+  return IsOpen() && mode_ == Mode::ReadWrite && Written(CurrentHost().WriteAtEnd(handle_, bytes));
 }
 
-bool File::Sync() {
-  if (!IsOpen() || !FileOperationAllowed() || !Host::Sync(handle_)) return false;
-  PowerCuts::Synced(handle_);
-  return true;
-}
+bool File::Sync() { return IsOpen() && CurrentHost().Sync(handle_); }
 
-int64_t File::CurrentLength() const { return IsOpen() ? Host::LengthOf(handle_) : -1; }
+int64_t File::CurrentLength() const { return IsOpen() ? CurrentHost().LengthOf(handle_) : -1; }
 
 File File::Pin() const {
   File pin;
   if (!IsOpen()) return pin;
-  pin.handle_ = Host::Pin(handle_);
+  pin.handle_ = CurrentHost().Pin(handle_);
   pin.mode_ = Mode::Read;
   pin.seen_ = seen_;
   return pin;
@@ -217,13 +169,12 @@ File File::Pin() const {
 
 File::Named File::StillAt(const std::string& path) const {
   if (!IsOpen()) return Named::No;
-  return static_cast<Named>(Host::StillAt(handle_, path));
+  return static_cast<Named>(CurrentHost().StillAt(handle_, path));
 }
 
 void File::Close() {
   if (handle_ == kClosed) return;
-  PowerCuts::Closing(handle_);
-  Host::Close(handle_);
+  CurrentHost().Close(handle_);
   ReleaseChannel(channel_);
   handle_ = kClosed;
   channel_ = 0;
@@ -231,14 +182,9 @@ void File::Close() {
 
 bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile) {
   if (!held.IsOpen() || held.mode_ != File::Mode::Hold || LookOnly()) return false;
-  if (!FileOperationAllowed() || InjectedFault(Testing::FileFault::RenameFrom, newFile)) {
-    return false;
-  }
-  RunBeforeMove(path);
-  if (!Host::ReplaceHeld(held.handle_, path, newFile)) return false;
+  if (!CurrentHost().ReplaceHeld(held.handle_, path, newFile)) return false;
   held.Close();
-  Moved(newFile, path);
-  return true;
+  return Moved(path);
 }
 
 int LowestFreeChannel() { return FirstUnused(); }
@@ -251,30 +197,15 @@ bool AppendToFile(const std::string& path, std::string_view bytes, bool sync) {
 // ---- Moves ---------------------------------------------------------------------------------
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  if (LookOnly() || !FileOperationAllowed() ||
-      InjectedFault(Testing::FileFault::RenameFrom, from)) {
-    return false;
-  }
-  return Host::Rename(from, to, [&] { RunBeforeMove(from); }) && Moved(from, to);
+  return !LookOnly() && CurrentHost().Rename(from, to, [] {}) && Moved(to);
 }
 
-// A fault on either name fails it: both files are renamed.
 bool ReplaceFile(const std::string& from, const std::string& to) {
-  if (LookOnly() || !FileOperationAllowed() ||
-      InjectedFault(Testing::FileFault::RenameFrom, from) ||
-      InjectedFault(Testing::FileFault::RenameFrom, to)) {
-    return false;
-  }
-  return Host::Replace(from, to, [&] { RunBeforeMove(from); }) && Moved(from, to);
+  return !LookOnly() && CurrentHost().Replace(from, to, [] {}) && Moved(to);
 }
 
 bool DeleteFile(const std::string& path) {
-  if (LookOnly() || !FileOperationAllowed() || InjectedFault(Testing::FileFault::Delete, path)) {
-    return false;
-  }
-  if (!Host::Delete(path, [&] { RunBeforeMove(path); })) return false;
-  PowerCuts::Deleted(path);
-  return true;
+  return !LookOnly() && CurrentHost().Delete(path, [] {});
 }
 
 // ---- LineReader ----------------------------------------------------------------------------

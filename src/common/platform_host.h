@@ -1,138 +1,212 @@
 #pragma once
 
-// The one interface each host file (platform_posix.cpp, platform_windows.cpp) implements: the
-// host's own mechanics and nothing else. The public functions of the layer, the channels, the
-// clock's fake and every test fault live above it, once for both hosts. Not for use above the
-// layer.
+// The host: everything the platform layer asks of the computer it runs on, as one interface
+// with a contract on each method. NativeHost is this computer's own (POSIX or Windows, as
+// built); a program may put another host in its place (UseHost) that wraps it: the tests do so
+// to make files fail, stop the file work at a given step, cut the power or fake the clock. The
+// layer's portable code reaches the host only through CurrentHost(). Paths are system paths
+// (Windows form) unless a method says otherwise. Not for use above the layer.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
 
-namespace Platform::Host {
+namespace Platform {
 
-// How long a write open waits for its turn on a file that other programs keep holding or
-// replacing (removals of interface-file entries, rebuilds) before it fails.
-inline constexpr std::chrono::seconds kWriterPatience{5};
-
-// ---- Clock and program -----------------------------------------------------------------------
-LocalTime Now();
-std::string GeneralDateTime(int64_t secondsSinceEpoch);
-double SecondsSinceMidnight();
-std::string ExecutablePath();
-void Sleep(int milliseconds);
-// The clock that file systems stamp files with, in nanoseconds since 1970-01-01 UTC, and how far
-// a local file's stamp may lag behind it.
-int64_t FileClockNow();
-extern const int64_t kLocalStampMargin;
-
-// ---- Drives ----------------------------------------------------------------------------------
-// The drives the environment names, each with its folder checked (read once, by Paths::Drives).
-std::vector<Drive> ReadDrives();
-// Makes `hostFolder` stand for drive `letter` (the drives are not read yet).
-std::string UseDriveFolder(char letter, const std::string& hostFolder);
-
-// ---- File systems (POSIX hosts) ---------------------------------------------------------------
-// One mounted file system as the host lists it.
-struct MountSeen {
-  uint64_t device = 0;
-  std::string point, type, source, options, superOptions;
-  bool network = false;  // other computers may write its files
-};
-std::optional<MountSeen> MountOfDevice(uint64_t device);
-// Whether files of the device lie on a file system shared over a network (remembered).
-bool NetworkDevice(uint64_t device);
-// Whether a file keeps its number (and a new file put in its place gets another) on every
-// computer: not on sshfs, which numbers files by their names on each computer.
-bool KeepsIdentity(const MountSeen& mount);
-bool DeviceKeepsIdentity(uint64_t device);
-// Why a mounted network file system cannot keep the promise that nothing is lost (its client
-// caches what other computers change), with the options that would make it safe; empty when
-// it can, or when this computer does not show how it was mounted. Judged once per device.
-std::string MountProblem(const MountSeen& mount);
-std::string DeviceProblem(uint64_t device);
-FileSystemSeen FileSystemOf(const std::string& folder);
-
-// ---- Names -----------------------------------------------------------------------------------
-FileInfo Stat(const std::string& path);
-bool PathTaken(const std::string& path);
-bool ExactFileExists(const std::string& path);
-std::string StoredName(const std::string& path);
-std::string HostPath(const std::string& path);
-std::string WindowsPath(const std::string& hostPath);
-bool MakeFolder(const std::string& folder);
-std::vector<std::string> FilesIn(const std::string& folder);
-std::string FolderProblem(const std::string& folder);
-std::string AccessProblem(const std::string& path, Access access);
-
-// ---- Moves -----------------------------------------------------------------------------------
-// Each runs `aboutToMove` once the host's own checks have passed and the move itself is next.
+// Run by a move once the host's own checks have passed and the move itself is next: the moment
+// at which another program may still act first.
 using AboutToMove = std::function<void()>;
-// Never replaces a file at `to`.
-bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove);
-// Puts `from` in the place of `to` in one step.
-bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove);
-bool Delete(const std::string& path, const AboutToMove& aboutToMove);
 
-// ---- Lock files ------------------------------------------------------------------------------
-// Makes the file at `path` exclusively, holding `text` from the first moment it stands there;
-// -1 when anything stands there already or it cannot be made.
-intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen);
-// "<host kind> <computer> <boot> <process> <start>" of this program.
-std::string ProcessOwner();
-// Whether the program that an owner text (ProcessOwner) names still runs; Unknown when the
-// text names a program of another computer or host kind.
-LockOwner OwnerState(const std::string& owner);
+class Host {
+ public:
+  virtual ~Host() = default;
 
-// ---- Raw handles behind Platform::File ---------------------------------------------------------
-// -1 on failure. `seen`: the file as the open found it; a host that would need another call for
-// it fills it for the reading modes (Read, Hold) only.
-intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen);
-void Close(intptr_t handle);
-int64_t Read(intptr_t handle, char* buffer, int64_t size);  // -1 on failure
-bool Write(intptr_t handle, std::string_view bytes);
-// Up to `size` bytes from a position counted from 0, leaving the sequential position as it
-// was; the count read, 0 at the end, -1 on failure.
-int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size);
-bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes);
-bool WriteAtEnd(intptr_t handle, std::string_view bytes);
-// The open file's length now; -1 when it cannot be told.
-int64_t LengthOf(intptr_t handle);
-// A handle for reading the very file that `handle` has open, even once another file has taken
-// its name, which takes no part in the sharing of files between programs (no lock, no hold);
-// -1 where the host has none (Windows).
-intptr_t Pin(intptr_t handle);
-// Puts the file's data (and its length) on the disk before it returns; true also where the
-// file system keeps nothing to put there.
-bool Sync(intptr_t handle);
-// Puts the names in the folder of `path` on the disk (a rename or a new file), where the host
-// does not do so with the change itself.
-void SyncFolderOf(const std::string& path);
-// Whether `path` names the file `handle` has open: 0 yes, 1 no, 2 the file system cannot tell
-// (File::Named).
-int StillAt(intptr_t handle, const std::string& path);
-// Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
-bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
+  // ---- Clock and program ---------------------------------------------------------------------
+  // The local date and time of day, to the second.
+  virtual LocalTime Now() = 0;
+  // Seconds since local midnight, with their fraction.
+  virtual double SecondsSinceMidnight() = 0;
+  // Seconds since 1970-01-01 UTC: the clock that leftovers' ages are judged by.
+  virtual int64_t SecondsSinceEpoch() = 0;
+  // A moment in the host's general date-and-time form, local time. Touches no file.
+  virtual std::string GeneralDateTime(int64_t secondsSinceEpoch) = 0;
+  // The running program's path in Windows form; empty when it cannot be told.
+  virtual std::string ExecutablePath() = 0;
+  // Gives the processor away for at least this long.
+  virtual void Sleep(int milliseconds) = 0;
+  // The clock that file systems stamp files with, in nanoseconds since 1970-01-01 UTC, and how
+  // far a local file's stamp may lag behind it.
+  virtual int64_t FileClockNow() = 0;
+  virtual int64_t LocalStampMargin() = 0;
 
-// ---- The terminal ------------------------------------------------------------------------------
-// Whether the terminal and the program's arguments speak UTF-8 rather than the files' code page.
-extern const bool kTerminalSpeaksUtf8;
+  // ---- Drives ----------------------------------------------------------------------------------
+  // The drives the environment names, each with its folder checked. Writes nothing.
+  virtual std::vector<Drive> ReadDrives() = 0;
+  // Makes `hostFolder` stand for drive `letter` before the drives are read; the problem that
+  // keeps it from serving, empty when none.
+  virtual std::string UseDriveFolder(char letter, const std::string& hostFolder) = 0;
+  // The file system that holds a folder, as far as this computer tells.
+  virtual FileSystemSeen FileSystemOf(const std::string& folder) = 0;
 
-// ---- Environment and programs ------------------------------------------------------------------
-std::string GetEnv(const std::string& name);
-void SetEnv(const std::string& name, const std::string& value);
-bool IsSessionDefault(const std::string& name);
-bool StartProgram(const std::string& commandLine, int32_t windowStyle);
-intptr_t StartWaitableProgram(const std::string& commandLine);
-int WaitForProgram(intptr_t program);
-void KillProgram(intptr_t program);
-bool MarkHidden(const std::string& path, bool asSystemFile);
+  // ---- Names -----------------------------------------------------------------------------------
+  // A look at a normal file (folders, devices, hidden and system files count as missing).
+  virtual FileInfo Stat(const std::string& path) = 0;
+  // Whether anything at all (a file of any kind, a folder) stands at the path.
+  virtual bool PathTaken(const std::string& path) = 0;
+  // Whether a normal file stands at the path spelt exactly so (case included).
+  virtual bool ExactFileExists(const std::string& path) = 0;
+  // The path as the folder stores its name; the path itself when nothing is there.
+  virtual std::string StoredName(const std::string& path) = 0;
+  // Where a system path lies on the host, and the other way round (see zav/host.h).
+  virtual std::string HostPath(const std::string& path) = 0;
+  virtual std::string WindowsPath(const std::string& hostPath) = 0;
+  // Makes a folder and the folders above it; true when it stands there afterwards.
+  virtual bool MakeFolder(const std::string& folder) = 0;
+  // The names of the normal files in a folder, in no set order.
+  virtual std::vector<std::string> FilesIn(const std::string& folder) = 0;
+  // Why a folder or a file cannot be used as asked, in the host's words; empty when it can.
+  virtual std::string FolderProblem(const std::string& folder) = 0;
+  virtual std::string AccessProblem(const std::string& path, Access access) = 0;
 
-}  // namespace Platform::Host
+  // ---- Moves -------------------------------------------------------------------------------------
+  // Each runs `aboutToMove` once, just before the move itself, and fails while another program
+  // holds the file against it. Rename never replaces a file at `to`; Replace puts `from` in the
+  // place of `to` in one step; Delete frees the name at once, even while readers keep the file
+  // open.
+  virtual bool Rename(const std::string& from, const std::string& to,
+                      const AboutToMove& aboutToMove) = 0;
+  virtual bool Replace(const std::string& from, const std::string& to,
+                       const AboutToMove& aboutToMove) = 0;
+  virtual bool Delete(const std::string& path, const AboutToMove& aboutToMove) = 0;
+
+  // ---- Lock files --------------------------------------------------------------------------------
+  // Makes the file at `path` exclusively, holding `text` from the first moment it stands there;
+  // -1 when anything stands there already or it cannot be made.
+  virtual intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) = 0;
+  // "<host kind> <computer> <boot> <process> <start>" of this program.
+  virtual std::string ProcessOwner() = 0;
+  // Whether the program an owner text names still runs; Unknown when it names a program of
+  // another computer or host kind.
+  virtual LockOwner OwnerState(const std::string& owner) = 0;
+
+  // ---- Open files --------------------------------------------------------------------------------
+  // A handle in the given mode (see File::Mode), -1 on failure. `seen`: the file as the open
+  // found it; a host that would need another call for it fills it for Read and Hold only.
+  virtual intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) = 0;
+  virtual void Close(intptr_t handle) = 0;
+  // Up to `size` bytes from the sequential position; the count read, 0 at the end, -1 on failure.
+  virtual int64_t Read(intptr_t handle, char* buffer, int64_t size) = 0;
+  // All the bytes at the sequential position, or false.
+  virtual bool Write(intptr_t handle, std::string_view bytes) = 0;
+  // The same at a position counted from 0, leaving the sequential position as it was.
+  virtual int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) = 0;
+  virtual bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) = 0;
+  // All the bytes after the file's last byte as it stands at that moment (another program's
+  // appends included), or false.
+  virtual bool WriteAtEnd(intptr_t handle, std::string_view bytes) = 0;
+  // The open file's length now; -1 when it cannot be told.
+  virtual int64_t LengthOf(intptr_t handle) = 0;
+  // A handle for reading the very file `handle` has open, even once another file has taken its
+  // name, taking no part in the sharing of files between programs; -1 where the host has none.
+  virtual intptr_t Pin(intptr_t handle) = 0;
+  // Puts the file's data and length on the disk before it returns; true also where the file
+  // system keeps nothing to put there.
+  virtual bool Sync(intptr_t handle) = 0;
+  // Puts the names in the folder of `path` on the disk, where the host does not do so with the
+  // change itself.
+  virtual void SyncFolderOf(const std::string& path) = 0;
+  // Whether `path` names the file `handle` has open: 0 yes, 1 no, 2 cannot be told.
+  virtual int StillAt(intptr_t handle, const std::string& path) = 0;
+  // Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
+  virtual bool ReplaceHeld(intptr_t handle, const std::string& path,
+                           const std::string& newFile) = 0;
+
+  // ---- Environment and programs ------------------------------------------------------------------
+  // Whether the terminal and the program's arguments speak UTF-8 rather than the files' code page.
+  virtual bool TerminalSpeaksUtf8() = 0;
+  virtual std::string GetEnv(const std::string& name) = 0;
+  virtual void SetEnv(const std::string& name, const std::string& value) = 0;
+  // Whether the variable holds the value the library gave it for this session (TEMP, TMP).
+  virtual bool IsSessionDefault(const std::string& name) = 0;
+  // Starts a program and lets it run; false when it cannot be started.
+  virtual bool StartProgram(const std::string& commandLine, int32_t windowStyle) = 0;
+  // Starts a program to wait for or kill: 0 on failure. The wait gives its exit code, -1 when
+  // it was killed or cannot be waited for.
+  virtual intptr_t StartWaitableProgram(const std::string& commandLine) = 0;
+  virtual int WaitForProgram(intptr_t program) = 0;
+  virtual void KillProgram(intptr_t program) = 0;
+  // Gives a file the hidden (or system) attribute; false where the host has none.
+  virtual bool MarkHidden(const std::string& path, bool asSystemFile) = 0;
+};
+
+// This computer's host; every method does what the host itself does.
+class NativeHost : public Host {
+ public:
+  LocalTime Now() override;
+  double SecondsSinceMidnight() override;
+  int64_t SecondsSinceEpoch() override;
+  std::string GeneralDateTime(int64_t secondsSinceEpoch) override;
+  std::string ExecutablePath() override;
+  void Sleep(int milliseconds) override;
+  int64_t FileClockNow() override;
+  int64_t LocalStampMargin() override;
+  std::vector<Drive> ReadDrives() override;
+  std::string UseDriveFolder(char letter, const std::string& hostFolder) override;
+  FileSystemSeen FileSystemOf(const std::string& folder) override;
+  FileInfo Stat(const std::string& path) override;
+  bool PathTaken(const std::string& path) override;
+  bool ExactFileExists(const std::string& path) override;
+  std::string StoredName(const std::string& path) override;
+  std::string HostPath(const std::string& path) override;
+  std::string WindowsPath(const std::string& hostPath) override;
+  bool MakeFolder(const std::string& folder) override;
+  std::vector<std::string> FilesIn(const std::string& folder) override;
+  std::string FolderProblem(const std::string& folder) override;
+  std::string AccessProblem(const std::string& path, Access access) override;
+  bool Rename(const std::string& from, const std::string& to,
+              const AboutToMove& aboutToMove) override;
+  bool Replace(const std::string& from, const std::string& to,
+               const AboutToMove& aboutToMove) override;
+  bool Delete(const std::string& path, const AboutToMove& aboutToMove) override;
+  intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override;
+  std::string ProcessOwner() override;
+  LockOwner OwnerState(const std::string& owner) override;
+  intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) override;
+  void Close(intptr_t handle) override;
+  int64_t Read(intptr_t handle, char* buffer, int64_t size) override;
+  bool Write(intptr_t handle, std::string_view bytes) override;
+  int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) override;
+  bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) override;
+  bool WriteAtEnd(intptr_t handle, std::string_view bytes) override;
+  int64_t LengthOf(intptr_t handle) override;
+  intptr_t Pin(intptr_t handle) override;
+  bool Sync(intptr_t handle) override;
+  void SyncFolderOf(const std::string& path) override;
+  int StillAt(intptr_t handle, const std::string& path) override;
+  bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override;
+  bool TerminalSpeaksUtf8() override;
+  std::string GetEnv(const std::string& name) override;
+  void SetEnv(const std::string& name, const std::string& value) override;
+  bool IsSessionDefault(const std::string& name) override;
+  bool StartProgram(const std::string& commandLine, int32_t windowStyle) override;
+  intptr_t StartWaitableProgram(const std::string& commandLine) override;
+  int WaitForProgram(intptr_t program) override;
+  void KillProgram(intptr_t program) override;
+  bool MarkHidden(const std::string& path, bool asSystemFile) override;
+};
+
+// The host the layer uses: the native one unless UseHost put another in its place.
+Host& CurrentHost();
+// Puts `host` in the place of the current one (nullptr: the native host again); the host must
+// outlive its use. What the layer remembers of the host (the program's path) is read anew.
+void UseHost(Host* host);
+// The native host, for a host that wraps it.
+NativeHost& TheNativeHost();
+// Forgets what the layer remembers of the host (platform_common.cpp).
+void ForgetHostFacts();
+
+}  // namespace Platform

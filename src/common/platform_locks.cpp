@@ -47,7 +47,7 @@ bool LeftByACut(const std::string& path, std::string_view text) {
   if (whole) return false;
   const FileInfo info = Stat(path);
   return info.exists &&
-         static_cast<double>(Host::FileClockNow()) / 1e9 - static_cast<double>(info.modified) >
+         static_cast<double>(CurrentHost().FileClockNow()) / 1e9 - static_cast<double>(info.modified) >
              kUnchangedFor;
 }
 
@@ -83,7 +83,7 @@ double StandingFor(const std::string& path, const Sighting& sighting) {
 }  // namespace
 
 const std::string& LockText() {
-  static const std::string text = std::string(kHead) + Host::ProcessOwner() + "\r\n";
+  static const std::string text = std::string(kHead) + CurrentHost().ProcessOwner() + "\r\n";
   return text;
 }
 
@@ -93,7 +93,7 @@ bool IsLockText(std::string_view text) {
 
 LockOwner OwnerOfLock(std::string_view text) {
   if (!IsLockText(text)) return LockOwner::Unknown;
-  return Host::OwnerState(std::string(Owner(text)));
+  return CurrentHost().OwnerState(std::string(Owner(text)));
 }
 
 std::string ReadLockFile(const std::string& path) {

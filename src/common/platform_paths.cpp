@@ -39,7 +39,7 @@ DriveSetUp& BuiltSetUp() {
   DriveSetUp& setUp = SetUp();
   if (!setUp.built) {
     setUp.built = true;
-    setUp.drives = Host::ReadDrives();
+    setUp.drives = CurrentHost().ReadDrives();
     for (const auto& drive : setUp.drives) {
       if (!drive.folder.empty()) setUp.table[drive.letter] = drive.folder;
     }
@@ -182,7 +182,7 @@ bool DrivesUsable() {
 
 std::string UseDriveFolder(char letter, const std::string& hostFolder) {
   if (Paths::SetUp().built) return "the drives are already in use";
-  return Host::UseDriveFolder(letter, hostFolder);
+  return CurrentHost().UseDriveFolder(letter, hostFolder);
 }
 
 }  // namespace Platform

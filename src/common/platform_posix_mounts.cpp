@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "common/platform_host.h"
+#include "common/platform_native.h"
 
-namespace Platform::Host {
+namespace Platform::Native {
 
 namespace {
 
@@ -244,4 +244,4 @@ bool DeviceKeepsIdentity(uint64_t device) { return FactsOf(device).keepsIdentity
 
 bool NetworkDevice(uint64_t device) { return FactsOf(device).network; }
 
-}  // namespace Platform::Host
+}  // namespace Platform::Native

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_host.h"
+#include "common/platform_native.h"
 #include "common/platform_paths.h"
 #include "zav/text.h"
 
@@ -187,7 +187,7 @@ FileInfo InfoOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME&
 
 }  // namespace
 
-namespace Host {
+namespace Native {
 
 // ---- Files -------------------------------------------------------------------------------
 
@@ -912,6 +912,6 @@ bool Sync(intptr_t handle) {
 // write through where a replace must be on the disk when it returns.
 void SyncFolderOf(const std::string& /*path*/) {}
 
-}  // namespace Host
+}  // namespace Native
 
 }  // namespace Platform

@@ -15,7 +15,6 @@
 // only append); otherwise a sender made the file anew in the moment between the renames, and
 // the top entry, which no receiver was given, comes back too.
 
-#include <chrono>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -57,10 +56,7 @@ bool IsCopyOf(std::string_view name, const std::string& base, const std::string&
 }
 
 bool Stale(const std::string& file) {
-  const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-  return Platform::Stat(file).modified < now - kStaleAfter;
+  return Platform::Stat(file).modified < Platform::SecondsSinceEpoch() - kStaleAfter;
 }
 
 // The entries of an interface text, each from its separator line up to the next one.

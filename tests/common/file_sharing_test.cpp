@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "support/fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 
 #include <gtest/gtest.h>
 

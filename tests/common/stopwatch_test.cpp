@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "support/fixture.h"
 
 namespace {

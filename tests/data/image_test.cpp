@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "data/image.h"
 #include "data/writing.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "data_writing.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "support/fixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "shorten.h"
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "zav/file.h"
 #include "data_writing.h"
@@ -160,7 +160,6 @@ TEST_F(PowerCutTest, AWriteThatReturnedSurvivesWhenDurableWritesAreAskedFor) {
   } writes[] = {{"append", "New", "appended"}, {"inscribe", "B", "7"}};
   for (const bool durable : {false, true}) {
     Platform::SetEnv("ZAV_DURABLE_WRITES", durable ? "1" : "");
-    PT::ReadDurableSettingAgain();
     for (const auto& write : writes) {
       WriteBytes(kBank, kBefore);
       Data::ClearCaches();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "data/data_writing.h"
 

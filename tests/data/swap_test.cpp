@@ -2,7 +2,7 @@
 #include <chrono>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "support/fixture.h"
 #include "support/log_texts.h"

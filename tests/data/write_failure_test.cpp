@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "data/data_writing.h"
 
 namespace {

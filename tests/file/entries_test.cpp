@@ -4,7 +4,7 @@
 
 #include "zav/file.h"
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "file/interface_fixture.h"
 
 namespace {

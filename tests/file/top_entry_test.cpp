@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/file.h"
 #include "file/interface_fixture.h"
 

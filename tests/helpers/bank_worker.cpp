@@ -13,7 +13,7 @@
 #include <string>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "data/writing.h"
 

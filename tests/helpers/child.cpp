@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 
 int main(int argc, char** argv) {
   Platform::Testing::StopAtFileOperationFromEnvironment();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/io.h"
 #include "io/traffic.h"
 

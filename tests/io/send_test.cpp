@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "zav/io.h"
 #include "io/messaging_fixture.h"

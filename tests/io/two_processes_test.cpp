@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "zav/file.h"
 #include "io/file_order.h"

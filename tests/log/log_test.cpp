@@ -6,7 +6,7 @@
 #include "zav/file.h"
 #include "zav/io.h"
 #include "zav/status.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "support/fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "support/fixture.h"
 

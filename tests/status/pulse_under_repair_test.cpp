@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "zav/status.h"
 #include "support/status_fixture.h"

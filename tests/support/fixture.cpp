@@ -1,6 +1,6 @@
 #include "support/fixture.h"
 
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 
 #include <chrono>
 #include <filesystem>

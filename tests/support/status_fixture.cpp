@@ -1,6 +1,6 @@
 #include "support/status_fixture.h"
 
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "support/log_texts.h"
 
 void StatusTest::SetUp() {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "common/platform.h"
-#include "common/platform_testing.h"
+#include "hosts/testing.h"
 #include "logic/fake_view.h"
 #include "stored_pulses.h"
 #include "window_fixture.h"

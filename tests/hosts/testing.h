@@ -1,9 +1,10 @@
 #pragma once
 
-// The platform layer's test hooks: a fake clock, file faults, a stop at the Nth file
-// operation, actions run at a given moment and programs to wait for or kill. For the tests,
-// their helper programs and the benchmarks; the library itself only checks them (in the layer)
-// and programs never include this header.
+// What the tests do to the platform layer: a fake clock, file faults, a stop at the Nth file
+// operation, actions run at a given moment, power cuts, and programs to wait for or kill. For
+// the tests, their helper programs and the benchmarks. The first call puts the tests' hosts
+// (test_hosts.h) in the place of the native host, for the rest of the process; the library
+// itself knows nothing of them.
 
 #include <cstdint>
 #include <functional>
@@ -71,8 +72,6 @@ struct DiskState {
   std::vector<std::pair<std::string, std::string>> files;  // path, bytes
 };
 std::vector<DiskState> DiskStatesAtPowerCut();
-// Reads ZAV_DURABLE_WRITES again at the next open (see DurableWrites).
-void ReadDurableSettingAgain();
 // A program that a test starts and then waits for or kills (kill -9 on POSIX, TerminateProcess
 // on Windows); the command line reads as for StartProgram. Start returns 0 on failure. Wait
 // returns the program's exit code, -1 when it was killed or cannot be waited for.

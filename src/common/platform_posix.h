@@ -1,0 +1,48 @@
+#pragma once
+
+// What the POSIX host files share: the mapping of Windows paths to host paths
+// (platform_posix_paths.cpp) and the one open that refuses anything but a normal file
+// (platform_posix_sharing.cpp). Not for use outside them.
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "common/platform.h"
+
+namespace Platform::Posix {
+
+std::string WithoutTrailingSlashes(std::string folder);
+// Makes a host folder and the folders above it.
+void MakeFolders(const std::string& folder);
+// An error number in the host's words.
+std::string Reason(int error);
+// Why a host folder cannot take new files; empty when it can.
+std::string HostFolderProblem(const std::string& folder);
+// A host path in Windows form.
+std::string WindowsForm(const std::string& hostPath);
+std::string CurrentFolder();
+// The host path spelt exactly as given, without a look at the disk; nullptr for a path on no
+// drive. Valid until the next call.
+const std::string* ExactHost(const std::string& path);
+// Each name matched without regard to case, folder by folder; names that match nothing keep
+// the case given.
+std::optional<std::string> ResolveNoCase(const std::string& path);
+// Whether the last call failed because the name is missing.
+bool MissingName();
+// The host path of a Windows path: the exact spelling when it exists, otherwise the name
+// matched without regard to case.
+std::optional<std::string> ToHost(const std::string& path);
+bool IsNormalFile(const std::string& hostPath, struct stat& st);
+// Whether `hostPath` names the file `file` describes (and not one put in its place).
+bool NamesFile(const std::string& hostPath, const struct stat& file);
+// What a look at a normal file tells.
+FileInfo InfoOf(const struct stat& st);
+
+}  // namespace Platform::Posix
+
+namespace Platform::Native {
+// open() of a normal file only (see platform_posix_sharing.cpp); -1 on failure.
+int OpenNormal(const std::string& host, int flags, struct stat& st);
+}  // namespace Platform::Native

@@ -1,0 +1,86 @@
+// The tests' side of the platform layer: the tests' hosts stacked over the native host and set
+// in its place at the first call, and the calls that reach them.
+
+#include <cstdlib>
+
+#include "hosts/test_hosts.h"
+
+namespace Platform {
+
+namespace {
+
+struct TestHosts {
+  PowerCutHost powerCuts{TheNativeHost()};
+  FaultyHost faults{powerCuts};
+  FakeClockHost clock{faults};
+  TestHosts() { UseHost(&clock); }
+};
+
+TestHosts& Hosts() {
+  static TestHosts hosts;
+  return hosts;
+}
+
+}  // namespace
+
+namespace Testing {
+
+void UseFakeClock(const LocalTime& start, double fractionOfSecond, double stepSeconds) {
+  Hosts().clock.Use(start, fractionOfSecond, stepSeconds);
+}
+
+void AdvanceFakeClock(double seconds) { Hosts().clock.Advance(seconds); }
+void UseRealClock() { Hosts().clock.UseReal(); }
+
+void SetExecutablePath(const std::string& path) {
+  Hosts().clock.PretendExecutable(path);
+  UseHost(&Hosts().clock);  // the layer asks the program's path anew
+}
+
+void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes) {
+  Hosts().faults.Inject(fault, pathEnd, bytes, -1);
+}
+
+void InjectPassingFault(FileFault fault, const std::string& pathEnd, int times) {
+  if (times > 0) Hosts().faults.Inject(fault, pathEnd, 0, times);
+}
+
+void ClearFileFaults() { Hosts().faults.Clear(); }
+
+void BeforeNextOpen(const std::string& pathEnd, std::function<void()> action) {
+  Hosts().faults.BeforeNextOpen(pathEnd, std::move(action));
+}
+
+void BeforeNextMove(const std::string& pathEnd, std::function<void()> action) {
+  Hosts().faults.BeforeNextMove(pathEnd, std::move(action));
+}
+
+void StopAtFileOperation(int64_t n, StopKind kind) { Hosts().faults.StopAt(n, kind); }
+
+void StopAtFileOperationFromEnvironment() {
+  const std::string value = GetEnv("ZAV_STOP_AT_FILE_OPERATION");
+  if (value.empty()) return;
+  const bool fail = value.find(",fail") != std::string::npos;
+  StopAtFileOperation(std::atoll(value.c_str()), fail ? StopKind::FailAll : StopKind::Exit);
+}
+
+int64_t FileOperationCount() { return Hosts().faults.Operations(); }
+bool FileOperationsStopped() { return Hosts().faults.Stopped(); }
+
+void StartPowerCutRecording() { Hosts().powerCuts.StartRecording(); }
+std::vector<DiskState> DiskStatesAtPowerCut() { return Hosts().powerCuts.StatesAtCut(); }
+
+intptr_t StartWaitableProgram(const std::string& commandLine) {
+  return CurrentHost().StartWaitableProgram(commandLine);
+}
+
+int WaitForProgram(intptr_t program) { return CurrentHost().WaitForProgram(program); }
+void KillProgram(intptr_t program) { CurrentHost().KillProgram(program); }
+
+bool MarkHidden(const std::string& path, bool asSystemFile) {
+  return CurrentHost().MarkHidden(path, asSystemFile);
+}
+
+}  // namespace Testing
+
+}  // namespace Platform
