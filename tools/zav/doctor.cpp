@@ -232,7 +232,7 @@ int Lacking(const std::string& swap, const std::string& bank) {
 }
 
 struct Found {
-  std::string name, path, owner;
+  std::string path, owner;
   Layout::Kind kind;
   Layout::Leftover seen;
   Layout::Recovery recovery = Layout::Recovery::kLeave;
@@ -285,8 +285,9 @@ std::string Fate(const Found& found) {
       break;
   }
   if (found.seen.holder == Layout::Holder::kAlive) return "a living program holds it";
-  return bank ? meets + " waits up to 7 s for it to go, then brings it back"
-              : meets + " brings it back once it is older than 7 s";
+  const std::string seconds = std::to_string(static_cast<int>(Layout::kStaleAfterSeconds)) + " s";
+  return bank ? meets + " waits up to " + seconds + " for it to go, then brings it back"
+              : meets + " brings it back once it is older than " + seconds;
 }
 
 // Does what the next program would, as far as it loses nothing here: a removal, a put-back in
@@ -313,7 +314,7 @@ void CheckLeftovers(const Entries& root, const std::string& temp, bool fix, Repo
   for (const std::string& name : Platform::FilesIn(temp)) {
     const Layout::Parsed parsed = Layout::Parse(name);
     if (parsed.kind != Layout::Kind::kSwapFile && parsed.kind != Layout::Kind::kSwapCopy) continue;
-    Found one{name, temp + "\\" + name, OwnerOf(name, parsed, root), parsed.kind, {}};
+    Found one{temp + "\\" + name, OwnerOf(name, parsed, root), parsed.kind, {}};
     Look(one, 0);
     found.push_back(one);
   }
