@@ -62,12 +62,16 @@ Layout::Recovery RecoveryOf(const std::string& swap, const std::string& text, do
   return Layout::RecoveryOf(leftover);
 }
 
+// Deletes a swap file judged left over, unless another lock took its place meanwhile.
+bool RemoveSwap(const std::string& swap, const std::string& text) {
+  return Platform::IsLockText(text) ? Platform::BreakLockFile(swap, text)
+                                    : Platform::DeleteFile(swap);
+}
+
 // A swap file whose program is known to have died: a lock file naming a dead program, or an
 // empty file that nobody holds open (its deletion fails while one does).
 bool LeftOverLock(const std::string& swap, const std::string& text) {
-  if (RecoveryOf(swap, text, 0) != Layout::Recovery::kRemove) return false;
-  return Platform::IsLockText(text) ? Platform::BreakLockFile(swap, text)
-                                    : Platform::DeleteFile(swap);
+  return RecoveryOf(swap, text, 0) == Layout::Recovery::kRemove && RemoveSwap(swap, text);
 }
 
 // The upper-cased keys of a file's entry lines.
@@ -148,8 +152,11 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
     if (Layout::SwapWaitOver(waited)) {
       // A swap file that a living program holds would keep every writer waiting for ever:
       // the wait ends, and the caller's creation of the still-present file fails safely.
-      if (RecoveryOf(swap, text, waited) == Layout::Recovery::kLeave) return false;
-      if (!RecoverSwap(path, swap)) return false;
+      // One that should have gone at once and did not cannot be deleted: the wait ends too.
+      const Layout::Recovery recovery = RecoveryOf(swap, text, waited);
+      if (recovery == Layout::Recovery::kLeave) return false;
+      if (recovery == Layout::Recovery::kRemove && !RemoveSwap(swap, text)) return false;
+      if (recovery == Layout::Recovery::kRestore && !RecoverSwap(path, swap)) return false;
       Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
     }
   }
