@@ -8,6 +8,7 @@
 #include "zav/file.h"
 #include "zav/host.h"
 #include "zav/io.h"
+#include "zav/layout.h"
 #include "zav/log.h"
 #include "zav/root.h"
 #include "zav/status.h"

@@ -14,13 +14,16 @@
 #include "common/platform.h"
 #include "common/platform_host.h"
 #include "common/stopwatch.h"
+#include "zav/layout.h"
 
 namespace Platform {
 
 namespace {
 
 constexpr std::string_view kHead = "ZAV lock ";
-constexpr double kUnchangedFor = 7.0;  // seconds: the system's rule for a stale swap file
+// A lock whose holder cannot be told is stale once it has stood unchanged as long as a swap file
+// may.
+constexpr double kUnchangedFor = Layout::kStaleAfterSeconds;
 constexpr size_t kLockTextMost = 512;
 
 // The lock files this program holds now (TakeLockFile). The program has one thread: a lock it

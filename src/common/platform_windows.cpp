@@ -21,6 +21,7 @@
 #include "common/platform.h"
 #include "common/platform_native.h"
 #include "common/platform_paths.h"
+#include "zav/layout.h"
 #include "zav/text.h"
 
 namespace Platform {
@@ -673,7 +674,7 @@ bool AppendWhole(const std::string& host, std::string_view bytes);
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
   const std::string host = ToHost(path);
   const std::string source = ToHost(newFile);
-  const std::string aside = source + ".OLD";
+  const std::string aside = Layout::AsideName(source);
   if (host.empty() || source.empty() || !RenameHandle(AsHandle(handle), aside)) return false;
   if (!MoveFileExA(source.c_str(), host.c_str(), MOVEFILE_WRITE_THROUGH)) {
     std::string bytes;

@@ -17,6 +17,7 @@
 #include "data/scan.h"
 #include "data/state.h"
 #include "data/writing.h"
+#include "zav/layout.h"
 
 namespace Data {
 
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int kHoldTries = 1000;  // one pause of about a millisecond between tries
 constexpr float kHoldSeconds = 1.0f;  // and no longer than this by the timer
-// The new databank is written beside the old one under this name, so that one rename on the
-// same drive puts it in place.
-const char* const kFreshEnd = ".MEB.TMP";
 
 // Lines the rebuild keeps: all but blank lines, lines with an empty key or an empty value, and
 // the entry lines of the key being written.
@@ -141,7 +139,8 @@ Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const s
   if (bank.readOnly) return result;
   Platform::File lock = TakeSwap(swap, path);
   if (!lock.IsOpen()) return result;  // a living program kept the lock: the databank stays
-  const std::string fresh = path + kFreshEnd;
+  // Beside the databank, so that one rename on the same drive puts it in place.
+  const std::string fresh = Layout::FreshDatabankName(path);
   bool replaced = false;
   {
     // The new file first, then the old one that is read: they take their channels in the

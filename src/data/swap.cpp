@@ -21,7 +21,7 @@
 #include "zav/text.h"
 #include "zav/data.h"
 #include "data/entry_line.h"
-#include "zav/root.h"
+#include "zav/layout.h"
 #include "data/state.h"
 #include "zav/log.h"
 
@@ -30,20 +30,9 @@ namespace Data {
 namespace {
 
 constexpr double kWaitingEvery = 1.0;  // seconds between waiting texts
-constexpr double kTimeOut = 7.0;       // seconds before a stale swap file is removed
-
-// The name of the folder that holds the databank, or "Root".
-std::string ParentName(const std::string& name) {
-  if (name == ZAV::kRootDatabank) return "Root";
-  const size_t last = name.rfind('\\');
-  const std::string folder = last == std::string::npos ? std::string() : name.substr(0, last);
-  const size_t before = folder.rfind('\\');
-  const std::string parent = before == std::string::npos ? folder : folder.substr(before + 1);
-  return parent.empty() ? "Root" : parent;
-}
 
 std::string SwapPathFor(const std::string& name, const std::string& fileName) {
-  return State().tempFolder + "\\MEB." + ParentName(name) + "." + fileName + ".TMP";
+  return State().tempFolder + "\\" + Layout::SwapFileName(name, fileName);
 }
 
 std::string SwapPath(const std::string& name) {
@@ -58,20 +47,31 @@ std::string GivenNameSwapPath(const std::string& name) {
   return SwapPathFor(name, last == std::string::npos ? name : name.substr(last + 1));
 }
 
-// A swap file whose program is known to have died: a lock file naming a dead program, or an
-// empty file that nobody holds open.
-bool LeftOverLock(const std::string& swap, const std::string& text) {
-  if (Platform::IsLockText(text)) {
-    // This program's own lock is one that it could not delete when it was done: it holds
-    // none while it waits for one.
-    const bool dead = text == Platform::LockText() ||
-                      Platform::OwnerOfLock(text) == Platform::LockOwner::Dead;
-    return dead && Platform::BreakLockFile(swap, text);
+// What the recovery rules make of the swap file whose lock text is `text` after `waited`
+// seconds of waiting (0 before the first look found it).
+Layout::Recovery RecoveryOf(const std::string& swap, const std::string& text, double waited) {
+  Layout::Leftover leftover;
+  leftover.kind = Layout::Kind::kSwapFile;
+  leftover.holder = Layout::HolderOfLockText(text);
+  if (text.empty()) {
+    // Empty now, not merely gone since the read: a lock made meanwhile must not be deleted.
+    const Platform::FileInfo info = Platform::Stat(swap);
+    leftover.empty = info.exists && info.length == 0;
   }
-  if (!text.empty()) return false;
-  // Empty now, not merely gone since the read: a lock made meanwhile must not be deleted.
-  const Platform::FileInfo info = Platform::Stat(swap);
-  return info.exists && info.length == 0 && Platform::DeleteFile(swap);
+  leftover.stale = Layout::SwapWaitOver(waited);
+  return Layout::RecoveryOf(leftover);
+}
+
+// Deletes a swap file judged left over, unless another lock took its place meanwhile.
+bool RemoveSwap(const std::string& swap, const std::string& text) {
+  return Platform::IsLockText(text) ? Platform::BreakLockFile(swap, text)
+                                    : Platform::DeleteFile(swap);
+}
+
+// A swap file whose program is known to have died: a lock file naming a dead program, or an
+// empty file that nobody holds open (its deletion fails while one does).
+bool LeftOverLock(const std::string& swap, const std::string& text) {
+  return RecoveryOf(swap, text, 0) == Layout::Recovery::kRemove && RemoveSwap(swap, text);
 }
 
 // The upper-cased keys of a file's entry lines.
@@ -148,11 +148,15 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
       if (State().logging) Log::LogDatabankIO("!!! Swap conflict [" + swap + "] Waiting...");
       sinceWaitingText = Platform::Stopwatch(std::nearbyint(now));
     }
-    if (waiting->Elapsed(now) > kTimeOut) {
+    const double waited = waiting->Elapsed(now);
+    if (Layout::SwapWaitOver(waited)) {
       // A swap file that a living program holds would keep every writer waiting for ever:
       // the wait ends, and the caller's creation of the still-present file fails safely.
-      if (Platform::OwnerOfLock(text) == Platform::LockOwner::Alive) return false;
-      if (!RecoverSwap(path, swap)) return false;
+      // One that should have gone at once and did not cannot be deleted: the wait ends too.
+      const Layout::Recovery recovery = RecoveryOf(swap, text, waited);
+      if (recovery == Layout::Recovery::kLeave) return false;
+      if (recovery == Layout::Recovery::kRemove && !RemoveSwap(swap, text)) return false;
+      if (recovery == Layout::Recovery::kRestore && !RecoverSwap(path, swap)) return false;
       Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
     }
   }
@@ -205,7 +209,7 @@ Platform::File TakeSwap(const std::string& swap, const std::string& path) {
   const Platform::Stopwatch trying;
   for (int unseen = 0;;) {
     Platform::File lock = Platform::File::Lock(swap, Platform::LockText());
-    if (lock.IsOpen() || trying.Elapsed() > kTimeOut) return lock;
+    if (lock.IsOpen() || Layout::SwapWaitOver(trying.Elapsed())) return lock;
     if (Platform::ExactFileExists(swap)) {
       // The wait just before gave up on this very lock: one time-out is all a write waits.
       if (State().heldSwap == swap || !WaitForSwap(swap, path, Look::ExactName)) return lock;

@@ -25,38 +25,21 @@
 #include "file/copies.h"
 #include "file/entry_format.h"
 #include "file/state.h"
+#include "zav/layout.h"
 
 namespace File {
 
 namespace {
 
-constexpr int64_t kStaleAfter = 7;  // seconds
-const char* const kAsideEnd = ".OLD";
-
-bool IsAside(const char* end) { return std::string_view(end) == kAsideEnd; }
-
-bool IsHex(std::string_view text) {
-  return !text.empty() && text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
-}
-
-// Whether `name` is "VOK.<base>.<hex>.<hex>.TMP" followed by `end`, without regard to case.
-bool IsCopyOf(std::string_view name, const std::string& base, const std::string& end) {
-  const std::string head = "VOK." + base + ".";
-  const std::string tail = ".TMP" + end;
-  if (name.size() <= head.size() + tail.size() ||
-      !Text::EqualNoCase(name.substr(0, head.size()), head) ||
-      !Text::EqualNoCase(name.substr(name.size() - tail.size()), tail)) {
-    return false;
+// Whether the leftover `file`, of the kind `kind`, comes back now.
+bool DueBack(const std::string& file, Layout::Kind kind) {
+  Layout::Leftover leftover;
+  leftover.kind = kind;
+  if (kind == Layout::Kind::kSwapCopy) {
+    leftover.stale =
+        Layout::SwapCopyStale(Platform::Stat(file).modified, Platform::SecondsSinceEpoch());
   }
-  const std::string_view numbers =
-      name.substr(head.size(), name.size() - head.size() - tail.size());
-  const size_t dot = numbers.find('.');
-  return dot != std::string_view::npos && IsHex(numbers.substr(0, dot)) &&
-         IsHex(numbers.substr(dot + 1));
-}
-
-bool Stale(const std::string& file) {
-  return Platform::Stat(file).modified < Platform::SecondsSinceEpoch() - kStaleAfter;
+  return Layout::RecoveryOf(leftover) == Layout::Recovery::kRestore;
 }
 
 // The entries of an interface text, each from its separator line up to the next one.
@@ -108,28 +91,30 @@ bool ReadFileAt(const std::string& path, std::string& bytes) {
   return true;
 }
 
-// "<folder>\VOK.<name>.<counter>.0.TMP<end>", the first such name not taken.
-std::string FreeName(const std::string& folder, const std::string& name, const char* end) {
-  for (int attempt = 1;; ++attempt) {
-    std::string free = folder + "\\VOK." + name + "." + std::to_string(attempt) + ".0.TMP" + end;
+// A swap copy of the file `name` in `folder` (moved aside, for Kind::kAsideCopy), the first
+// such name not taken.
+std::string FreeName(const std::string& folder, const std::string& name, Layout::Kind kind) {
+  for (uint32_t attempt = 1;; ++attempt) {
+    std::string free = folder + "\\" + Layout::SwapCopyName(name, attempt, 0);
+    if (kind == Layout::Kind::kAsideCopy) free = Layout::AsideName(free);
     if (!Platform::PathTaken(free)) return free;
   }
 }
 
-// `leftover` lies in `folder`, named for the file `name` and ending in `end` after ".TMP".
+// `leftover`, of the kind `kind`, lies in `folder`, named for the file `name`.
 void BringBack(const std::string& path, const std::string& name, const std::string& leftover,
-               const std::string& folder, const char* end) {
+               const std::string& folder, Layout::Kind kind) {
   if (!Platform::Stat(path).exists && Platform::RenameFile(leftover, path)) return;
   // Claimed under a new name of the same kind first, so that two programs never both bring it
   // back; one killed after the claim leaves a leftover that is found again.
-  const std::string claimed = FreeName(folder, name, end);
+  const std::string claimed = FreeName(folder, name, kind);
   if (!Platform::RenameFile(leftover, claimed)) return;
   std::string copy, file;
   if (!ReadFileAt(claimed, copy)) return;
   if (Platform::Stat(path).exists && !ReadFileAt(path, file)) return;
   std::string mendedRest, mendedWhole;
   const std::string_view rest = WithCrLfLineEnds(SplitTopEntry(copy).rest, mendedRest);
-  const bool unfinished = IsAside(end) && !StartsWith(file, rest);
+  const bool unfinished = kind == Layout::Kind::kAsideCopy && !StartsWith(file, rest);
   const std::string lacking =
       Lacking(file, unfinished ? WithCrLfLineEnds(copy, mendedWhole) : rest);
   // On the disk before the leftover, their only other copy, goes.
@@ -137,21 +122,22 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
   Platform::DeleteFile(claimed);
 }
 
-void BringBackFrom(const std::string& path, const std::string& folder, const char* end) {
+// Brings back the leftovers of the kind `kind` for the file at `path` that lie in `folder`.
+void BringBackFrom(const std::string& path, const std::string& folder, Layout::Kind kind) {
   const std::string name = path.substr(path.find_last_of('\\') + 1);
   for (const std::string& file : Platform::FilesIn(folder)) {
+    const Layout::Parsed parsed = Layout::Parse(file);
+    if (parsed.kind != kind || !Text::EqualNoCase(parsed.owner, name)) continue;
     const std::string leftover = folder + "\\" + file;
-    if (IsCopyOf(file, name, end) && (IsAside(end) || Stale(leftover))) {
-      BringBack(path, name, leftover, folder, end);
-    }
+    if (DueBack(leftover, kind)) BringBack(path, name, leftover, folder, kind);
   }
 }
 
 }  // namespace
 
 void BringBackLeftovers(const std::string& path) {
-  if (!State().tempFolder.empty()) BringBackFrom(path, State().tempFolder, "");
-  BringBackFrom(path, Platform::FolderOf(path), kAsideEnd);
+  if (!State().tempFolder.empty()) BringBackFrom(path, State().tempFolder, Layout::Kind::kSwapCopy);
+  BringBackFrom(path, Platform::FolderOf(path), Layout::Kind::kAsideCopy);
 }
 
 }  // namespace File

@@ -6,8 +6,6 @@
 // file that never took its place stays beside it, a copy of entries that are still in the file.
 // A writer that comes while the file is held waits, and its entry goes into the new file.
 
-#include <cstdio>
-
 #include "common/bytes.h"
 #include "common/platform.h"
 #include "zav/text.h"
@@ -15,32 +13,23 @@
 #include "file/entry_format.h"
 #include "zav/file.h"
 #include "file/state.h"
+#include "zav/layout.h"
 
 namespace File {
 
 namespace {
 
-std::string Hex(int32_t value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%X", static_cast<unsigned>(value));
-  return buffer;
-}
-
 // "<folder>\VOK.<stored name>.<counter>.<random>.TMP" for the given counter.
-std::string CopyName(const std::string& head, int32_t attempt) {
+std::string CopyName(const std::string& folder, const std::string& storedName, uint32_t attempt) {
   const int32_t random = Text::RoundToInt32(Platform::Random() * 4095).value_or(0);
-  return head + Hex(attempt) + "." + Hex(random) + ".TMP";
-}
-
-std::string CopyNameHead(const std::string& folder, const std::string& path) {
-  return folder + "\\VOK." + Platform::StoredName(path) + ".";
+  return folder + "\\" + Layout::SwapCopyName(storedName, attempt, static_cast<uint32_t>(random));
 }
 
 // The first such name not taken.
 std::string FreeCopyName(const std::string& folder, const std::string& path) {
-  const std::string head = CopyNameHead(folder, path);
-  for (int32_t attempt = 1;; ++attempt) {
-    const std::string name = CopyName(head, attempt);
+  const std::string storedName = Platform::StoredName(path);
+  for (uint32_t attempt = 1;; ++attempt) {
+    const std::string name = CopyName(folder, storedName, attempt);
     if (!Platform::PathTaken(name)) return name;
   }
 }
@@ -50,10 +39,11 @@ std::string FreeCopyName(const std::string& folder, const std::string& path) {
 // folder is looked at only when a name could not be made for another reason.
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& name,
                   std::string& channel) {
-  const std::string head = CopyNameHead(Platform::FolderOf(path), path);
+  const std::string folder = Platform::FolderOf(path);
+  const std::string storedName = Platform::StoredName(path);
   Platform::File file;
-  for (int32_t attempt = 1; !file.IsOpen(); ++attempt) {
-    name = CopyName(head, attempt);
+  for (uint32_t attempt = 1; !file.IsOpen(); ++attempt) {
+    name = CopyName(folder, storedName, attempt);
     file = Platform::File(name, Platform::File::Mode::CreateExclusive);
     if (!file.IsOpen() && !Platform::PathTaken(name)) break;
   }
@@ -97,12 +87,10 @@ Removal Remove(const std::string& path, std::string& taken) {
   return removal;
 }
 
-constexpr double kWritersPatience = 5.0;  // seconds, as a writer waits for a removal's hold
-
 std::string TurnLockOf(const std::string& path) {
   const size_t slash = path.find_last_of('\\');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return Platform::FolderOf(path) + "\\VOK." + name + ".LCK";
+  return Platform::FolderOf(path) + "\\" + Layout::WritersLockName(name);
 }
 
 }  // namespace
@@ -110,7 +98,7 @@ std::string TurnLockOf(const std::string& path) {
 WritersTurn TakeWritersTurn(const std::string& path) {
   const std::string lock = TurnLockOf(path);
   WritersTurn turn;
-  turn.lock = Platform::TakeLockFile(lock, kWritersPatience);
+  turn.lock = Platform::TakeLockFile(lock, Layout::kWritersPatienceSeconds);
   turn.refused = !turn.lock.IsOpen() && Platform::PathTaken(lock);
   return turn;
 }

@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/layout.h"
 #include "zav/root.h"
 #include "status/state.h"
 #include "zav/status.h"
@@ -16,9 +17,8 @@ namespace {
 
 const std::string kRepairProgram = "Mendra";
 constexpr int32_t kMinimizedNoFocus = 6;
-// Longer than this, the databank is repaired; the repair is done once it is shorter than
-// the second limit.
-constexpr int64_t kLongestSound = 30720;
+// Longer than Layout::kLongestSoundStatus, the databank is repaired; the repair is done once it
+// is shorter than this.
 constexpr int64_t kRepairedBelow = 51200;
 
 const std::string kMessageTitle = "ZAV STATUS subsystem";
@@ -98,7 +98,7 @@ void OpenStatusDatabank() {
   if (IsInstalled(kRepairProgram)) {
     const int64_t length = DatabankFile().length;
     LogStatus("Databank size [" + Text::Number(length) + "]");
-    if (length > kLongestSound) Repair();
+    if (length > Layout::kLongestSoundStatus) Repair();
   }
   LogStatus("");
 }

@@ -155,6 +155,37 @@ TEST_F(ZavCommandsTest, DoctorFindsALeftoverSwapFileAndPutsItBack) {
   EXPECT_EQ(Zav({"doctor"}).status, 0);
 }
 
+// The doctor says, and with --fix does, what the next program would do with a leftover: an
+// empty swap file goes even where its databank is missing (it is no copy of it), and the
+// entries of a stale swap copy go back into an interface file that stands only by the next
+// removal of its top entry.
+TEST_F(ZavCommandsTest, DoctorJudgesLeftoversAsTheProgramsDo) {
+  MakeDemoDrive();
+  fs::remove(Host("C:\\ZAV\\STATUS"));
+  WriteBytes("C:\\ZAV\\Temp\\MEB.ZAV.STATUS.TMP", "");
+  WriteSettled("C:\\ZAV\\Temp\\VOK.Ledger.interface.POF.1.0.TMP",
+               "----------\r\nSOURCE=1\r\nfirst\r\n----------\r\nSOURCE=1\r\nsecond\r\n");
+  const Outcome seen = Zav({"doctor"});
+  EXPECT_EQ(seen.status, 1);
+  EXPECT_NE(seen.out.find(" 0 entries, of C:\\ZAV\\STATUS: a write "
+                          "of its databank removes it: it is empty"),
+            std::string::npos)
+      << seen.out;
+  EXPECT_NE(seen.out.find(", of C:\\ZAV\\Ledger.interface.POF: a removal of its top entry brings "
+                          "it back"),
+            std::string::npos)
+      << seen.out;
+
+  const Outcome fixed = Zav({"doctor", "--fix"});
+  EXPECT_NE(fixed.out.find("fixed\tswap file\tC:\\ZAV\\Temp\\MEB.ZAV.STATUS.TMP"),
+            std::string::npos)
+      << fixed.out;
+  EXPECT_FALSE(HostExists("C:\\ZAV\\Temp\\MEB.ZAV.STATUS.TMP"));
+  EXPECT_FALSE(HostExists("C:\\ZAV\\STATUS"));
+  EXPECT_NE(fixed.out.find("PROBLEM\tswap copy\t"), std::string::npos) << fixed.out;
+  EXPECT_TRUE(HostExists("C:\\ZAV\\Temp\\VOK.Ledger.interface.POF.1.0.TMP"));
+}
+
 TEST_F(ZavCommandsTest, DoctorSaysWhatAFreshDriveLacks) {
   const Outcome doctor = Zav({"doctor", "--json"});
   EXPECT_EQ(doctor.status, 1);

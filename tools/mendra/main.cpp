@@ -10,12 +10,13 @@
 #include "shorten.h"
 #include "zav/data.h"
 #include "zav/host.h"
+#include "zav/layout.h"
 #include "zav/status.h"
 
 namespace {
 
 // Longer than this, every program stops at its start and starts Mendra.
-constexpr int64_t kStatusLimit = 30720;
+constexpr int64_t kStatusLimit = Layout::kLongestSoundStatus;
 
 const Cli::ProgramText kProgram = {
     "mendra", "mendra [--help] [--version]",

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "program_arguments.h"
+#include "zav/layout.h"
 #include "zav/root.h"
 
 namespace Zav {
 
 inline const std::string kRootDatabank = ZAV::kRootDatabank;
 // A STATUS databank longer than this makes every program stop and start Mendra to shorten it.
-inline constexpr int64_t kStatusLimit = 30720;
+inline constexpr int64_t kStatusLimit = Layout::kLongestSoundStatus;
 
 // A subcommand's failure: the message for standard error and the exit status.
 struct Failure {

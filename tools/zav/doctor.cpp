@@ -1,16 +1,20 @@
 // zav doctor: looks at the drive as the system's programs will find it and says what stands in
-// their way. It reads the root databank itself rather than through the store, whose start-up
-// would write to it; only --fix changes anything, and only what loses nothing.
+// their way. It reads the root databank without the store, whose start-up would write to it,
+// and judges leftovers by the rules the programs follow (zav/layout.h); only --fix changes
+// anything, and only what loses nothing.
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <map>
+#include <set>
 #include <string_view>
+#include <thread>
 
 #include "commands.h"
 #include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/layout.h"
 #include "zav/root.h"
 
 namespace Zav {
@@ -47,21 +51,9 @@ class Report {
   int problems_ = 0;
 };
 
-// A databank's entries as readers see them (the first line of each key), read without the
-// store.
-std::vector<std::pair<std::string, std::string>> Entries(const std::string& path) {
-  std::vector<std::pair<std::string, std::string>> entries;
-  std::map<std::string, bool> seen;
-  Platform::ReadLines(path, [&](std::string_view line) {
-    const std::string key = Data::KeyOfLine(line);
-    if (key.empty() || !seen.emplace(Text::Upper(key), true).second) return;
-    entries.emplace_back(key, Data::ValueOfLine(line));
-  });
-  return entries;
-}
+using Entries = std::vector<std::pair<std::string, std::string>>;
 
-std::string Find(const std::vector<std::pair<std::string, std::string>>& entries,
-                 const std::string& key) {
+std::string Find(const Entries& entries, const std::string& key) {
   for (const auto& [k, v] : entries) {
     if (Text::SameText(k, key)) return v;
   }
@@ -110,8 +102,7 @@ void CheckDrives(Report& report) {
 }
 
 // Where the programs' temporary folder comes from, in the order they look.
-std::string TemporaryFolder(const std::vector<std::pair<std::string, std::string>>& root,
-                            Report& report) {
+std::string TemporaryFolder(const Entries& root, Report& report) {
   std::string folder = Find(root, ZAV::kTemporaryPathKey);
   std::string source = "the root databank's \"Temporary path\"";
   bool sessionDefault = false;
@@ -149,8 +140,7 @@ bool IsFileKey(const std::string& key) {
          Text::ContainsNoCase(key, "outbox");
 }
 
-void CheckNamedFiles(const std::vector<std::pair<std::string, std::string>>& root,
-                     const std::string& temp, Report& report) {
+void CheckNamedFiles(const Entries& root, const std::string& temp, Report& report) {
   if (Find(root, "ZAVC PO Input").empty()) {
     report.Problem("\"ZAVC PO Input\"",
                    "missing: messages sent go nowhere (zav demo shows a "
@@ -175,8 +165,7 @@ void CheckNamedFiles(const std::vector<std::pair<std::string, std::string>>& roo
   }
 }
 
-void CheckStatus(const std::vector<std::pair<std::string, std::string>>& root,
-                 const std::string& temp, Report& report) {
+void CheckStatus(const Entries& root, const std::string& temp, Report& report) {
   std::string status = Find(root, ZAV::kStatusKey);
   if (status.empty()) status = temp + "\\STATUS";
   const std::string path = Resolved(status);
@@ -196,30 +185,28 @@ void CheckStatus(const std::vector<std::pair<std::string, std::string>>& root,
   } else {
     report.Ok("STATUS size", path + ": " + size);
   }
-  for (const auto& [key, value] : Entries(path)) {
+  for (const auto& [key, value] : Layout::ReadDatabankFile(path)) {
     if (key.size() > 8 && Text::EqualNoCase(key.substr(key.size() - 8), " running")) {
       report.Note("running flag", key.substr(0, key.size() - 8) + " = " + value);
     }
   }
 }
 
-// The databank or interface file a leftover swap file was made from, if the root databank
-// names it. Swap files: MEB.<folder>.<file>.TMP; swap copies: VOK.<file>.<n>.<n>.TMP.
-std::string OwnerOf(const std::string& swap,
-                    const std::vector<std::pair<std::string, std::string>>& root) {
-  const bool bank = Text::StartsWith(Text::Upper(swap), "MEB.");
-  if (bank && Text::EqualNoCase(swap, "MEB.Root.FileLoc.TMP")) return kRootDatabank;
+// The databank or interface file a leftover in the temporary folder was made from, if the
+// root databank names it.
+std::string OwnerOf(const std::string& leftover, const Layout::Parsed& parsed,
+                    const Entries& root) {
+  if (parsed.kind == Layout::Kind::kSwapFile &&
+      Text::EqualNoCase(leftover, Layout::SwapFileName(kRootDatabank, "FileLoc"))) {
+    return kRootDatabank;
+  }
   for (const auto& [key, value] : root) {
     const std::string path = Resolved(value);
-    const size_t slash = path.rfind('\\');
-    const std::string file = path.substr(slash + 1);
-    const std::string folder = path.substr(0, slash);
-    const std::string parent = folder.substr(folder.rfind('\\') + 1);
-    const std::string head = bank ? "MEB." + parent + "." + file + ".TMP" : "VOK." + file + ".";
-    if (bank ? Text::EqualNoCase(swap, head)
-             : Text::StartsWith(Text::Upper(swap), Text::Upper(head))) {
-      return path;
-    }
+    const std::string file = path.substr(path.rfind('\\') + 1);
+    const bool mine = parsed.kind == Layout::Kind::kSwapFile
+                          ? Text::EqualNoCase(leftover, Layout::SwapFileName(path, file))
+                          : Text::EqualNoCase(parsed.owner, file);
+    if (mine) return path;
   }
   return {};
 }
@@ -233,40 +220,123 @@ int Waiting(const std::string& path, bool bank) {
   return count;
 }
 
-// True when every entry of the swap file stands in the databank with the same value: the
-// rebuild had finished and only the swap file's removal was missed.
-bool HeldByDatabank(const std::string& swap, const std::string& bank) {
-  const auto kept = Entries(bank);
-  for (const auto& [key, value] : Entries(swap)) {
-    if (!value.empty() && Find(kept, key) != value) return false;
+// The entries of a swap file that its databank lacks: those a restore appends.
+int Lacking(const std::string& swap, const std::string& bank) {
+  std::set<std::string> kept;
+  for (const auto& [key, value] : Layout::ReadDatabankFile(bank)) kept.insert(Text::Upper(key));
+  int lacking = 0;
+  for (const auto& [key, value] : Layout::ReadDatabankFile(swap)) {
+    if (!value.empty() && !kept.count(Text::Upper(key))) ++lacking;
   }
-  return true;
+  return lacking;
 }
 
-void CheckLeftovers(const std::vector<std::pair<std::string, std::string>>& root,
-                    const std::string& temp, bool fix, Report& report) {
-  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+struct Found {
+  std::string path, owner;
+  Layout::Kind kind;
+  Layout::Leftover seen;
+  Layout::Recovery recovery = Layout::Recovery::kLeave;
+};
+
+// Looks at a leftover again, `waited` seconds after the first look.
+void Look(Found& found, double waited) {
+  found.seen = Layout::Examine(found.path, static_cast<int64_t>(std::time(nullptr)), waited);
+  found.recovery = Layout::RecoveryOf(found.seen);
+}
+
+// Whether the next program could still judge the leftover otherwise: it is there, not held by
+// a living program, and not yet past its time.
+bool Undecided(const Found& found) {
+  return found.seen.kind != Layout::Kind::kOther && found.recovery == Layout::Recovery::kLeave &&
+         found.seen.holder != Layout::Holder::kAlive;
+}
+
+// With --fix the leftovers are waited on as a program that meets them waits: a swap file goes
+// back only once it has stood through the time-out, a swap copy once it is old enough.
+void AwaitDecisions(std::vector<Found>& found) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bool undecided = false;
+    for (Found& one : found) {
+      if (!Undecided(one)) continue;
+      Look(one, waited);
+      undecided = undecided || Undecided(one);
+    }
+    // Past this, only a file that keeps changing is undecided: its program is at work.
+    if (!undecided || waited > Layout::kStaleAfterSeconds + 2) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+// What the next program that meets the leftover does with it, as the library's rules say.
+std::string Fate(const Found& found) {
+  const bool bank = found.kind == Layout::Kind::kSwapFile;
+  const std::string meets = bank ? "a write of its databank" : "a removal of its top entry";
+  switch (found.recovery) {
+    case Layout::Recovery::kRemove:
+      return meets + " removes it: " +
+             (found.seen.holder == Layout::Holder::kDead ? "the program that made it died"
+                                                         : "it is empty");
+    case Layout::Recovery::kRestore:
+      return meets + " brings it back";
+    case Layout::Recovery::kLeave:
+      break;
+  }
+  if (found.seen.holder == Layout::Holder::kAlive) return "a living program holds it";
+  const std::string seconds = std::to_string(static_cast<int>(Layout::kStaleAfterSeconds)) + " s";
+  return bank ? meets + " waits up to " + seconds + " for it to go, then brings it back"
+              : meets + " brings it back once it is older than " + seconds;
+}
+
+// Does what the next program would, as far as it loses nothing here: a removal, a put-back in
+// place of a missing file, the removal of a swap file whose every entry the databank holds.
+// Bringing entries back into a file that stands is left to the programs, which do it as they
+// write. Returns what was done, or empty.
+std::string Fix(const Found& found) {
+  if (found.recovery == Layout::Recovery::kRemove) {
+    return Platform::DeleteFile(found.path) ? "removed" : "";
+  }
+  if (found.recovery != Layout::Recovery::kRestore || found.owner.empty()) return {};
+  if (!Platform::Stat(found.owner).exists) {
+    return Platform::RenameFile(found.path, found.owner) ? "put back in its place" : "";
+  }
+  if (found.kind == Layout::Kind::kSwapFile && Lacking(found.path, found.owner) == 0 &&
+      Platform::DeleteFile(found.path)) {
+    return "removed, the databank holds every entry";
+  }
+  return {};
+}
+
+void CheckLeftovers(const Entries& root, const std::string& temp, bool fix, Report& report) {
+  std::vector<Found> found;
   for (const std::string& name : Platform::FilesIn(temp)) {
-    const std::string upper = Text::Upper(name);
-    const bool bank = Text::StartsWith(upper, "MEB.");
-    if (!(bank || Text::StartsWith(upper, "VOK.")) || !Text::EndsWith(upper, ".TMP")) continue;
-    const std::string path = temp + "\\" + name;
-    const Platform::FileInfo info = Platform::Stat(path);
-    const std::string owner = OwnerOf(name, root);
+    const Layout::Parsed parsed = Layout::Parse(name);
+    if (parsed.kind != Layout::Kind::kSwapFile && parsed.kind != Layout::Kind::kSwapCopy) continue;
+    Found one{temp + "\\" + name, OwnerOf(name, parsed, root), parsed.kind, {}};
+    Look(one, 0);
+    found.push_back(one);
+  }
+  if (fix) AwaitDecisions(found);
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  for (const Found& one : found) {
+    const bool bank = one.kind == Layout::Kind::kSwapFile;
+    const Platform::FileInfo info = Platform::Stat(one.path);
+    if (!info.exists) continue;  // gone meanwhile: its program finished
     const std::string detail =
-        path + ": " + std::to_string(now - info.modified) + " s old, " +
-        std::to_string(Waiting(path, bank)) + (bank ? " entries" : " entries waiting") +
-        (owner.empty() ? ", of no file the root databank names" : ", of " + owner);
+        one.path + ": " + std::to_string(now - info.modified) + " s old, " +
+        std::to_string(Waiting(one.path, bank)) + (bank ? " entries" : " entries waiting") +
+        (one.owner.empty() ? ", of no file the root databank names" : ", of " + one.owner);
     const std::string what = bank ? "swap file" : "swap copy";
-    if (fix && !owner.empty() && !Platform::Stat(owner).exists &&
-        Platform::RenameFile(path, owner)) {
-      report.Fixed(what, detail + ": put back in its place");
-    } else if (fix && bank && !owner.empty() && HeldByDatabank(path, owner) &&
-               Platform::DeleteFile(path)) {
-      report.Fixed(what, detail + ": removed, the databank holds every entry");
+    const std::string fixed = fix ? Fix(one) : std::string();
+    if (!fixed.empty()) {
+      report.Fixed(what, detail + ": " + fixed);
+    } else if (one.seen.holder == Layout::Holder::kAlive) {
+      report.Note(what, detail + ": " + Fate(one));
     } else {
-      report.Problem(what, detail + (fix ? ": left alone, it holds entries found nowhere else"
-                                         : " (zav doctor --fix puts back what is safe)"));
+      report.Problem(what, detail + ": " + Fate(one) +
+                               (fix ? "" : " (zav doctor --fix does what loses nothing now)"));
     }
   }
 }
@@ -290,7 +360,7 @@ int Doctor(Arguments& args) {
     return report.Finish();
   }
   report.Ok("root databank", kRootDatabank + ", " + std::to_string(root.length) + " bytes");
-  const auto entries = Entries(kRootDatabank);
+  const auto entries = Layout::ReadRootDatabank();
   const std::string temp = TemporaryFolder(entries, report);
   CheckNamedFiles(entries, temp, report);
   CheckStatus(entries, temp, report);

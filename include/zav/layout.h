@@ -1,0 +1,145 @@
+#pragma once
+
+// The files the ZAV system makes beside its databanks and interface files, in one place: their
+// names, how a name is told back, when such a file counts as abandoned and what the library
+// does with one it finds. The library, Mendra and `zav doctor` all go by these rules, so that
+// what the doctor reports is what the next program will do.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zav/version.h"
+
+namespace Layout {
+
+// ---- Names -----------------------------------------------------------------------------------
+
+// The kinds of file the system makes on disk.
+enum class Kind {
+  kOther,          // a databank, an interface file, or anything else
+  kSwapFile,       // "MEB.<parent>.<file>.TMP" in the temporary folder: the lock of a rebuild
+  kSwapCopy,       // "VOK.<file>.<n>.<r>.TMP": the copy a removal of the top entry made of its
+                   // interface file (in the temporary folder), or the new file it writes
+                   // beside the interface file before that takes its place
+  kAsideCopy,      // a swap copy + ".OLD" beside the interface file: the old file moved aside
+                   // while the new one takes its place (Windows)
+  kFreshDatabank,  // "<databank file>.MEB.TMP" beside the databank: a rebuild's new databank
+  kWritersLock,    // "VOK.<file>.LCK" beside the interface file: the writers' turn
+};
+
+// The folder name that a databank's swap file carries: "Root" for the name C:\FileLoc exactly
+// as given (case counts), otherwise the name of the last folder in the name, or "Root" when
+// the name has no folder. Touches no file.
+std::string SwapParent(const std::string& databankName);
+
+// "MEB.<parent>.<file>.TMP": the swap file's name (without folder) for the databank named
+// `databankName` whose file is called `fileName` (empty when the databank is missing). Touches
+// no file.
+std::string SwapFileName(const std::string& databankName, const std::string& fileName);
+
+// "VOK.<file>.<counter>.<random>.TMP", the numbers in upper-case hexadecimal: a swap copy's
+// name (without folder) for the interface file called `fileName`. Touches no file.
+std::string SwapCopyName(const std::string& fileName, uint32_t counter, uint32_t random);
+
+// The name a file moved aside takes: the new file's path (or name) followed by ".OLD".
+std::string AsideName(const std::string& newFile);
+
+// The new databank a rebuild writes beside the databank at `databankPath`: the path followed
+// by ".MEB.TMP".
+std::string FreshDatabankName(const std::string& databankPath);
+
+// "VOK.<file>.LCK": the writers' lock (without folder) of the interface file called `fileName`.
+std::string WritersLockName(const std::string& fileName);
+
+// What a file name (without folder) tells: its kind and the name of the file it belongs to.
+// `owner` is the databank's or interface file's name; for a swap file it is "<parent>.<file>"
+// as the name carries them (a folder name with dots cannot be told from the file's), which
+// SwapFileName with the candidate's name matches. Names are told without regard to case; the
+// numbers of a swap copy must be hexadecimal. Kind::kOther (and no owner) for any other name.
+struct Parsed {
+  Kind kind = Kind::kOther;
+  std::string owner;
+};
+Parsed Parse(const std::string& fileName);
+
+// ---- Staleness -------------------------------------------------------------------------------
+
+// Seconds that a swap file must stand while a program waits on it, and that a swap copy must
+// have stood since its last change, before it counts as abandoned.
+inline constexpr double kStaleAfterSeconds = 7.0;
+
+// Whether a swap file that a program has waited on for `waitedSeconds` is abandoned: the wait
+// lasted more than kStaleAfterSeconds. A swap file's own time tells nothing: a databank renamed
+// to it keeps the time of its last write.
+bool SwapWaitOver(double waitedSeconds);
+
+// Whether a swap copy last changed at `modified` is abandoned at `now` (both seconds since
+// 1970-01-01 UTC): it is older than kStaleAfterSeconds.
+bool SwapCopyStale(int64_t modified, int64_t now);
+
+// Seconds a sender or a removal waits for the writers' lock of an interface file while a
+// living program holds it.
+inline constexpr double kWritersPatienceSeconds = 5.0;
+
+// ---- The STATUS databank's size ---------------------------------------------------------------
+
+// Longer than this many bytes, the STATUS databank makes every program stop at its start and
+// start Mendra to shorten it.
+inline constexpr int64_t kLongestSoundStatus = 30720;
+
+// ---- Recovery --------------------------------------------------------------------------------
+
+// Who holds a file that carries a lock's text: nobody (the file carries no lock text), a
+// program known to have died, one known to live, or one that cannot be told (another computer).
+enum class Holder { kNone, kDead, kAlive, kUnknown };
+
+// Who holds a file whose first bytes are `text`. A lock with this program's own text counts as
+// a dead program's: it is one the program failed to delete when it was done. Touches no file.
+Holder HolderOfLockText(const std::string& text);
+
+// What the library does with a leftover it finds.
+enum class Recovery {
+  kLeave,    // it stays: its owner lives, or it is not abandoned yet
+  kRemove,   // it is deleted: it holds nothing that is not elsewhere
+  kRestore,  // it goes back: moved into the place of its missing file, or the entries that
+             // file lacks are appended to it, and then it is deleted
+};
+
+// The facts that decide a leftover's recovery.
+struct Leftover {
+  Kind kind = Kind::kOther;
+  bool empty = false;  // the file holds no byte
+  Holder holder = Holder::kNone;
+  bool stale = false;  // its kind's staleness rule holds (SwapWaitOver, SwapCopyStale)
+};
+
+// The library's recovery of a leftover:
+// - a swap file that a dead program holds, or an empty one without a lock's text: removed at
+//   once; one a living program holds: left; any other, once waited out: restored;
+// - a swap copy, once stale: restored; a file moved aside: restored at once;
+// - a rebuild's new databank: removed (by the next rebuild of its databank);
+// - a writers' lock of a dead program: removed; of one that cannot be told, once stale: removed;
+//   any other: left;
+// - anything else: left.
+Recovery RecoveryOf(const Leftover& leftover);
+
+// The facts about the file at `path` (a system path), by its name and a look at its first
+// bytes: `stale` from `waitedSeconds` for a swap file, from the file's time against `now`
+// (SwapCopyStale) for every other kind.
+// Reads the file, writes nothing. Kind::kOther when the file is missing.
+Leftover Examine(const std::string& path, int64_t now, double waitedSeconds);
+
+// ---- The root databank, read only ------------------------------------------------------------
+
+// The entries of the root databank C:\FileLoc as readers see them: for each key (without
+// regard to case) its first entry line, in the file's order, keys as written. Unlike the Data
+// calls it writes nothing, starts nothing and waits for nothing. Empty when the file is missing
+// or cannot be read.
+std::vector<std::pair<std::string, std::string>> ReadRootDatabank();
+
+// The same for any databank file at a system path.
+std::vector<std::pair<std::string, std::string>> ReadDatabankFile(const std::string& path);
+
+}  // namespace Layout

@@ -1,0 +1,164 @@
+#include "zav/layout.h"
+
+#include <ctime>
+
+#include "common/platform.h"
+#include "support/fixture.h"
+
+namespace {
+
+using Layout::Holder;
+using Layout::Kind;
+using Layout::Recovery;
+
+class LayoutTest : public ZavTest {};
+
+TEST_F(LayoutTest, NamesTheFilesBesideDatabanksAndInterfaceFiles) {
+  struct Case {
+    std::string made, expected;
+  };
+  const Case cases[] = {
+      {Layout::SwapFileName("C:\\FileLoc", "FileLoc"), "MEB.Root.FileLoc.TMP"},
+      {Layout::SwapFileName("C:\\FileLoc", ""), "MEB.Root..TMP"},
+      {Layout::SwapFileName("C:\\Shared\\STATUS", "Status"), "MEB.Shared.Status.TMP"},
+      {Layout::SwapFileName("Bank", "Bank"), "MEB.Root.Bank.TMP"},
+      // Only the root databank's name exactly as written is "Root".
+      {Layout::SwapFileName("c:\\fileloc", "FileLoc"), "MEB.c:.FileLoc.TMP"},
+      {Layout::SwapCopyName("Inbox", 10, 4095), "VOK.Inbox.A.FFF.TMP"},
+      {Layout::AsideName("C:\\Mail\\VOK.Inbox.1.0.TMP"), "C:\\Mail\\VOK.Inbox.1.0.TMP.OLD"},
+      {Layout::FreshDatabankName("C:\\Shared\\STATUS"), "C:\\Shared\\STATUS.MEB.TMP"},
+      {Layout::WritersLockName("Inbox"), "VOK.Inbox.LCK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.made, c.expected);
+}
+
+TEST_F(LayoutTest, TellsANameBackWithItsOwner) {
+  struct Case {
+    std::string name;
+    Kind kind;
+    std::string owner;
+  };
+  const Case cases[] = {
+      {"MEB.Shared.STATUS.TMP", Kind::kSwapFile, "Shared.STATUS"},
+      {"meb.root.fileloc.tmp", Kind::kSwapFile, "root.fileloc"},
+      {"MEB.Root..TMP", Kind::kSwapFile, "Root."},
+      {"VOK.Inbox.1.A3F.TMP", Kind::kSwapCopy, "Inbox"},
+      {"vok.My.Box.2.0.tmp", Kind::kSwapCopy, "My.Box"},
+      {"VOK.Inbox.1.A3F.TMP.OLD", Kind::kAsideCopy, "Inbox"},
+      {"STATUS.MEB.TMP", Kind::kFreshDatabank, "STATUS"},
+      {"VOK.Inbox.LCK", Kind::kWritersLock, "Inbox"},
+      // Not of the system's making.
+      {"VOK.Inbox.1.G.TMP", Kind::kOther, ""},
+      {"VOK.Inbox.1.TMP", Kind::kOther, ""},
+      {"VOK.Inbox.1.A3F.OLD", Kind::kOther, ""},
+      {"MEB.TMP", Kind::kOther, ""},
+      {"VOK_use.log", Kind::kOther, ""},
+      {"STATUS", Kind::kOther, ""},
+  };
+  for (const Case& c : cases) {
+    const Layout::Parsed parsed = Layout::Parse(c.name);
+    EXPECT_EQ(parsed.kind, c.kind) << c.name;
+    EXPECT_EQ(parsed.owner, c.owner) << c.name;
+  }
+}
+
+TEST_F(LayoutTest, AbandonedOnlyAfterMoreThanSevenSeconds) {
+  EXPECT_FALSE(Layout::SwapWaitOver(0));
+  EXPECT_FALSE(Layout::SwapWaitOver(7.0));
+  EXPECT_TRUE(Layout::SwapWaitOver(7.001));
+  const int64_t now = 1'700'000'000;
+  EXPECT_FALSE(Layout::SwapCopyStale(now, now));
+  EXPECT_FALSE(Layout::SwapCopyStale(now - 7, now));
+  EXPECT_TRUE(Layout::SwapCopyStale(now - 8, now));
+}
+
+TEST_F(LayoutTest, RecoveryOfEachKindOfLeftover) {
+  struct Case {
+    const char* what;
+    Layout::Leftover leftover;
+    Recovery recovery;
+  };
+  const Case cases[] = {
+      {"swap file of a dead program",
+       {Kind::kSwapFile, false, Holder::kDead, false},
+       Recovery::kRemove},
+      {"empty swap file", {Kind::kSwapFile, true, Holder::kNone, false}, Recovery::kRemove},
+      {"swap file with entries, waited on briefly",
+       {Kind::kSwapFile, false, Holder::kNone, false},
+       Recovery::kLeave},
+      {"swap file with entries, waited out",
+       {Kind::kSwapFile, false, Holder::kNone, true},
+       Recovery::kRestore},
+      {"living program's lock, waited out",
+       {Kind::kSwapFile, false, Holder::kAlive, true},
+       Recovery::kLeave},
+      {"another computer's lock, waited on",
+       {Kind::kSwapFile, false, Holder::kUnknown, false},
+       Recovery::kLeave},
+      {"another computer's lock, waited out",
+       {Kind::kSwapFile, false, Holder::kUnknown, true},
+       Recovery::kRestore},
+      {"recent swap copy", {Kind::kSwapCopy, false, Holder::kNone, false}, Recovery::kLeave},
+      {"stale swap copy", {Kind::kSwapCopy, false, Holder::kNone, true}, Recovery::kRestore},
+      {"file moved aside", {Kind::kAsideCopy, false, Holder::kNone, false}, Recovery::kRestore},
+      {"rebuild's new databank",
+       {Kind::kFreshDatabank, false, Holder::kNone, false},
+       Recovery::kRemove},
+      {"writers' lock of a dead program",
+       {Kind::kWritersLock, false, Holder::kDead, false},
+       Recovery::kRemove},
+      {"writers' lock of a living one",
+       {Kind::kWritersLock, false, Holder::kAlive, true},
+       Recovery::kLeave},
+      {"writers' lock of another computer, stale",
+       {Kind::kWritersLock, false, Holder::kUnknown, true},
+       Recovery::kRemove},
+      {"a databank", {Kind::kOther, true, Holder::kNone, true}, Recovery::kLeave},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Layout::RecoveryOf(c.leftover), c.recovery) << c.what;
+}
+
+// The facts come from the file itself: its name, its first bytes and its time.
+TEST_F(LayoutTest, ExaminesALeftoverOnDisk) {
+  MakeFolder("C:\\Tmp");
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  WriteBytes("C:\\Tmp\\MEB.Root.FileLoc.TMP", "Temporary path=C:\\Tmp\r\n");
+  const Layout::Leftover swap = Layout::Examine("C:\\Tmp\\MEB.Root.FileLoc.TMP", now, 1.0);
+  EXPECT_EQ(swap.kind, Kind::kSwapFile);
+  EXPECT_FALSE(swap.empty);
+  EXPECT_EQ(swap.holder, Holder::kNone);
+  EXPECT_FALSE(swap.stale);
+  EXPECT_TRUE(Layout::Examine("C:\\Tmp\\MEB.Root.FileLoc.TMP", now, 7.5).stale);
+
+  // This program's own lock, still there, is one it failed to delete.
+  WriteBytes("C:\\Tmp\\MEB.Shared.STATUS.TMP", Platform::LockText());
+  EXPECT_EQ(Layout::Examine("C:\\Tmp\\MEB.Shared.STATUS.TMP", now, 0).holder, Holder::kDead);
+
+  WriteBytes("C:\\Tmp\\VOK.Inbox.1.0.TMP", "");
+  const Layout::Leftover fresh = Layout::Examine("C:\\Tmp\\VOK.Inbox.1.0.TMP", now, 0);
+  EXPECT_EQ(fresh.kind, Kind::kSwapCopy);
+  EXPECT_TRUE(fresh.empty);
+  EXPECT_FALSE(fresh.stale);
+  WriteSettled("C:\\Tmp\\VOK.Inbox.2.0.TMP", "------\r\nentry\r\n");
+  EXPECT_TRUE(Layout::Examine("C:\\Tmp\\VOK.Inbox.2.0.TMP", now, 0).stale);
+
+  EXPECT_EQ(Layout::Examine("C:\\Tmp\\VOK.Inbox.3.0.TMP", now, 0).kind, Kind::kOther);
+}
+
+TEST_F(LayoutTest, ReadsTheRootDatabankWithoutWritingIt) {
+  MakeFolder("C:\\ZAV");
+  EXPECT_TRUE(Layout::ReadRootDatabank().empty());
+  EXPECT_FALSE(HostExists("C:\\FileLoc"));
+
+  // No "Temporary path": the store's start-up would write one.
+  const std::string root =
+      "STATUS=C:\\ZAV\\STATUS\r\nno entry here\r\nstatus = C:\\Other\r\nEmpty=\r\n"
+      "ZAVC PO Input = C:\\ZAV\\Input\r\n";
+  WriteBytes("C:\\FileLoc", root);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"STATUS", "C:\\ZAV\\STATUS"}, {"Empty", ""}, {"ZAVC PO Input", "C:\\ZAV\\Input"}};
+  EXPECT_EQ(Layout::ReadRootDatabank(), expected);
+  EXPECT_EQ(ReadBytes("C:\\FileLoc"), root);
+}
+
+}  // namespace
