@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "hosts/testing.h"
+#include "hosts/test_hosts.h"
 #include "support.h"
 
 namespace fs = std::filesystem;
@@ -118,7 +118,11 @@ int main(int argc, char** argv) {
   fs::create_directories(driveRoot / "Prog");
   Platform::SetEnv("ZAV_DRIVE_C", driveRoot.string());
   for (const char* name : {"ZAV", "TEMP", "TMP"}) Platform::SetEnv(name, "");
-  Platform::Testing::SetExecutablePath("C:\\Prog\\bench.exe");
+  // Only the program's path is pretended, so that the activity logs go to C:\Prog: every
+  // other call goes to the native host, as in any program.
+  static Platform::ProgramPathHost host(Platform::TheNativeHost());
+  host.Pretend("C:\\Prog\\bench.exe");
+  Platform::UseHost(&host);
 
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;

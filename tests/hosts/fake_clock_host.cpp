@@ -62,8 +62,4 @@ double FakeClockHost::SecondsSinceMidnight() {
   return value;
 }
 
-std::string FakeClockHost::ExecutablePath() {
-  return executable_.empty() ? inner_.ExecutablePath() : executable_;
-}
-
 }  // namespace Platform

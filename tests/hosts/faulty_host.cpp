@@ -88,7 +88,7 @@ intptr_t FaultyHost::Admitted(const std::string& path, const std::function<intpt
   if (handle == -1) return handle;
   const Fault* read = Find(Testing::FileFault::Read, path);
   const Fault* write = Find(Testing::FileFault::Write, path);
-  budgets_[handle] = {read ? read->bytes : -1, write ? write->bytes : -1};
+  if (read || write) budgets_[handle] = {read ? read->bytes : -1, write ? write->bytes : -1};
   return handle;
 }
 
@@ -105,10 +105,16 @@ void FaultyHost::Close(intptr_t handle) {
   inner_.Close(handle);
 }
 
+FaultyHost::Budget& FaultyHost::BudgetOf(intptr_t handle, Budget& none) {
+  const auto found = budgets_.find(handle);
+  return found == budgets_.end() ? none : found->second;
+}
+
 // A read fails once its budget is spent (nothing more to read) or the file work has stopped.
 int64_t FaultyHost::ReadWithin(intptr_t handle, int64_t size,
                                const std::function<int64_t(int64_t)>& read) {
-  int64_t& budget = budgets_[handle].read;
+  Budget none;
+  int64_t& budget = BudgetOf(handle, none).read;
   if ((budget == 0 && size > 0) || !Allowed()) return -1;
   if (budget >= 0) size = std::min(size, budget);
   const int64_t got = read(size);
@@ -129,7 +135,8 @@ int64_t FaultyHost::ReadAt(intptr_t handle, int64_t position, char* buffer, int6
 bool FaultyHost::WriteWithin(intptr_t handle, std::string_view bytes,
                              const std::function<bool(std::string_view)>& write) {
   if (!Allowed()) return false;
-  int64_t& budget = budgets_[handle].write;
+  Budget none;
+  int64_t& budget = BudgetOf(handle, none).write;
   size_t allowed = bytes.size();
   if (budget >= 0) {
     allowed = std::min(allowed, static_cast<size_t>(budget));

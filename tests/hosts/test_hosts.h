@@ -1,7 +1,8 @@
 #pragma once
 
 // The tests' hosts. Each wraps another host and changes only what it is for; testing.h stacks
-// them once over the native host (power cuts nearest to it, the clock on top) and sets them.
+// them once over the native host (power cuts nearest to it, the program's path on top) and
+// sets them.
 
 #include <cstdint>
 #include <functional>
@@ -111,25 +112,24 @@ class FaultyHost : public WrappingHost {
   bool Faulted(Testing::FileFault fault, const std::string& path);
   bool Allowed();
   void Run(Pending& pending, const std::string& path);
+  // The budgets of a handle; `none` (no limits) for a handle opened without any.
+  Budget& BudgetOf(intptr_t handle, Budget& none);
   intptr_t Admitted(const std::string& path, const std::function<intptr_t()>& open);
   int64_t ReadWithin(intptr_t handle, int64_t size, const std::function<int64_t(int64_t)>& read);
   bool WriteWithin(intptr_t handle, std::string_view bytes,
                    const std::function<bool(std::string_view)>& write);
 };
 
-// A clock that a test sets and moves (Testing::UseFakeClock), and the program's path as a test
-// pretends it (Testing::SetExecutablePath).
+// A clock that a test sets and moves (Testing::UseFakeClock).
 class FakeClockHost : public WrappingHost {
  public:
   using WrappingHost::WrappingHost;
   void Use(const LocalTime& start, double fractionOfSecond, double stepSeconds);
   void Advance(double seconds);
   void UseReal() { fake_.reset(); }
-  void PretendExecutable(const std::string& path) { executable_ = path; }
 
   LocalTime Now() override;
   double SecondsSinceMidnight() override;
-  std::string ExecutablePath() override;
 
  private:
   struct Fake {
@@ -138,8 +138,21 @@ class FakeClockHost : public WrappingHost {
     double step = 0;       // moved on at every read of the time of day
   };
   std::optional<Fake> fake_;
-  std::string executable_;
   void Normalise();
+};
+
+// The running program as a test or a benchmark pretends it (Testing::SetExecutablePath), so
+// that its activity logs go to a folder of its choice; the rest as the wrapped host does it.
+class ProgramPathHost : public WrappingHost {
+ public:
+  using WrappingHost::WrappingHost;
+  void Pretend(const std::string& path) { executable_ = path; }
+  std::string ExecutablePath() override {
+    return executable_.empty() ? inner_.ExecutablePath() : executable_;
+  }
+
+ private:
+  std::string executable_;
 };
 
 }  // namespace Platform

@@ -13,7 +13,8 @@ struct TestHosts {
   PowerCutHost powerCuts{TheNativeHost()};
   FaultyHost faults{powerCuts};
   FakeClockHost clock{faults};
-  TestHosts() { UseHost(&clock); }
+  ProgramPathHost program{clock};
+  TestHosts() { UseHost(&program); }
 };
 
 TestHosts& Hosts() {
@@ -33,8 +34,8 @@ void AdvanceFakeClock(double seconds) { Hosts().clock.Advance(seconds); }
 void UseRealClock() { Hosts().clock.UseReal(); }
 
 void SetExecutablePath(const std::string& path) {
-  Hosts().clock.PretendExecutable(path);
-  UseHost(&Hosts().clock);  // the layer asks the program's path anew
+  Hosts().program.Pretend(path);
+  UseHost(&Hosts().program);  // the layer asks the program's path anew
 }
 
 void InjectFileFault(FileFault fault, const std::string& pathEnd, int64_t bytes) {
