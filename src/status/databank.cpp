@@ -15,7 +15,6 @@ namespace STATUS {
 namespace {
 
 const std::string kRepairProgram = "Mendra";
-constexpr int32_t kMinimizedNoFocus = 6;
 // Longer than this, the databank is repaired; the repair is done once it is shorter than
 // the second limit.
 constexpr int64_t kLongestSound = 30720;
