@@ -46,8 +46,12 @@ void LocateStatusDatabank();
 bool IsInstalled(const std::string& name);
 // Whether the application's N + " running" is "Yes" (trimmed, without regard to case).
 bool IsRunning(const std::string& name);
+// The window style that asks for the started program's window minimised and not active, so
+// that it neither covers nor takes the focus from the window the user works in.
+inline constexpr int32_t kMinimizedNoFocus = 6;
+
 // Starts the program stored under N + " path" (no shell), without waiting. The window style
-// is handed to the host (6: minimised, without the focus). A start that fails is not reported.
+// is handed to the host (kMinimizedNoFocus, for one). A start that fails is not reported.
 void RunApplication(const std::string& name, int32_t windowStyle);
 // Starts the application unless it is running, then waits until it reports itself running
 // (or has already run and ended), processing the window's pending events meanwhile; gives up

@@ -196,8 +196,11 @@ ZAV_C_API zav_status zav_retrieve_information(const char* name, const char* info
 /* Whether the application has registered (1) at some time; whether its flag says running. */
 ZAV_C_API zav_status zav_is_installed(const char* name, int* installed);
 ZAV_C_API zav_status zav_is_running(const char* name, int* running);
+/* The window style that asks for the started program's window minimised and not active. */
+enum { ZAV_WINDOW_MINIMIZED_NO_FOCUS = 6 };
 /* Starts the application from its registered path; starts it unless running and waits until
- * it reports itself running (at most 30 s). window_style 6: minimised, without the focus. */
+ * it reports itself running (at most 30 s). The window style is handed to the host, for
+ * instance ZAV_WINDOW_MINIMIZED_NO_FOCUS. */
 ZAV_C_API zav_status zav_run_application(const char* name, int32_t window_style);
 ZAV_C_API zav_status zav_ensure_running(const char* name, int32_t window_style);
 /* The time (hh:mm:ss), date (mm-dd-yyyy) and program path of its last registration. */

@@ -20,6 +20,7 @@ from . import _library
 
 __all__ = [
     "Status", "ZavError", "Log", "RECEIVE_INTERFACE", "RECEIVE_OUTBOX", "Command", "version",
+    "WINDOW_MINIMIZED_NO_FOCUS",
     "query", "set_value", "remove_entry", "resolve_databank_path", "databank_temp_folder",
     "clear_caches", "invalidate_caches", "set_image_budget", "query_by_line_number", "count_lines",
     "create_databank", "delete_databank", "next_serial_number", "append_serial",
@@ -55,6 +56,9 @@ class Log(enum.IntEnum):
 
 RECEIVE_INTERFACE = 0
 RECEIVE_OUTBOX = 1
+
+# The window style that asks for the started program's window minimised and not active.
+WINDOW_MINIMIZED_NO_FOCUS = 6
 
 
 class Command(enum.IntEnum):
@@ -357,11 +361,11 @@ def is_running(name):
     return bool(_number_out("zav_is_running", ctypes.c_int, _bytes(name)))
 
 
-def run_application(name, window_style=6):
+def run_application(name, window_style=WINDOW_MINIMIZED_NO_FOCUS):
     _call("zav_run_application", _bytes(name), window_style)
 
 
-def ensure_running(name, window_style=6):
+def ensure_running(name, window_style=WINDOW_MINIMIZED_NO_FOCUS):
     _call("zav_ensure_running", _bytes(name), window_style)
 
 

@@ -42,6 +42,8 @@ zav_status zav_is_running(const char* name, int* running) {
                           [&] { return CApi::Flag(STATUS::IsRunning(CApi::Text(name, "name"))); });
 }
 
+static_assert(ZAV_WINDOW_MINIMIZED_NO_FOCUS == STATUS::kMinimizedNoFocus);
+
 zav_status zav_run_application(const char* name, int32_t window_style) {
   return CApi::Run("zav_run_application",
                    [&] { STATUS::RunApplication(CApi::Text(name, "name"), window_style); });

@@ -3,6 +3,7 @@
 // characters, so any line that begins with "---" starts a new entry.
 
 #include "common/platform.h"
+#include "data/scan.h"
 #include "zav/text.h"
 #include "file/copies.h"
 #include "file/entry_format.h"
@@ -16,23 +17,11 @@ namespace {
 
 const std::string kHeaderHead = "--- Entry by VOK Default on ";
 
-// The top entry's text lines, each followed by CR LF: every line up to the second separator
-// line, the separators left out. Reading stops there; the rest of the file is never read.
+// The top entry's text. Reading stops at the second separator line; the rest of the file is
+// never read.
 std::string TopEntryText(Platform::File& file) {
-  std::string text;
-  Platform::LineReader reader(file);
-  std::string_view line;
-  int64_t offset;
-  bool separatorSeen = false;
-  while (reader.Next(line, offset)) {
-    if (IsSeparatorLine(line)) {
-      if (separatorSeen) break;
-      separatorSeen = true;
-      continue;
-    }
-    text.append(line).append("\r\n");
-  }
-  return text;
+  Platform::LineReader lines(file);
+  return ReadTopEntry(lines).text;
 }
 
 // What ends a line left open at the file's end (an entry cut short by a full disk), so that
@@ -49,26 +38,11 @@ std::string OpenLineEnd(const std::string& path) {
 }  // namespace
 
 EntrySplit SplitTopEntry(std::string_view bytes) {
+  Data::Lines lines(bytes);
+  TopEntry top = ReadTopEntry(lines);
   EntrySplit parts;
-  bool separatorSeen = false;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = bytes.substr(pos, end - pos);
-    if (IsSeparatorLine(line)) {
-      if (separatorSeen) {
-        parts.rest = bytes.substr(pos);
-        break;
-      }
-      separatorSeen = true;
-    } else {
-      parts.top.append(line).append("\r\n");
-    }
-    pos = end;
-    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
-    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-  }
+  parts.top = std::move(top.text);
+  if (top.restAt >= 0) parts.rest = bytes.substr(static_cast<size_t>(top.restAt));
   return parts;
 }
 

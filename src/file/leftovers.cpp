@@ -21,6 +21,7 @@
 
 #include "common/bytes.h"
 #include "common/platform.h"
+#include "data/scan.h"
 #include "zav/text.h"
 #include "file/copies.h"
 #include "file/entry_format.h"
@@ -42,29 +43,23 @@ bool DueBack(const std::string& file, Layout::Kind kind) {
   return Layout::RecoveryOf(leftover) == Layout::Recovery::kRestore;
 }
 
-// The entries of an interface text, each from its separator line up to the next one.
+// The entries of an interface text, each from its separator line up to the next one, with
+// CR LF line ends whatever ends its lines in the text.
 std::vector<std::string> EntriesOf(std::string_view bytes) {
   std::vector<std::string> entries;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
-    end = end == std::string_view::npos ? bytes.size() : end + 1;
-    const std::string_view line = bytes.substr(pos, end - pos);
-    if (entries.empty() || IsSeparatorLine(line)) entries.emplace_back();
-    entries.back().append(line);
-    pos = end;
-  }
+  Data::Lines lines(bytes);
+  EntryReader<Data::Lines> reader(lines);
+  for (Entry entry; reader.Next(entry);) entries.push_back(entry.Whole());
   return entries;
 }
 
 // What of `rest` the file does not hold yet: the remainder when the file is a beginning of it
 // (a copy back cut anywhere, even inside an entry), otherwise each entry of it that the file
 // holds fewer times (entries that other programs appended meanwhile stand among them).
-std::string Lacking(std::string file, std::string_view rest) {
+std::string Lacking(std::string_view file, std::string_view rest) {
   if (file.size() <= rest.size() && rest.compare(0, file.size(), file) == 0) {
     return std::string(rest.substr(file.size()));
   }
-  Text::UseCrLfLineEnds(file);
   const auto held = EntriesOf(file);
   std::multiset<std::string> unmatched(held.begin(), held.end());
   std::string lacking;

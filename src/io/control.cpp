@@ -12,23 +12,23 @@ namespace {
 // give an empty text, which still goes out as a bare "DO " line.
 std::string CommandText(int32_t command, const std::string& appName, const std::string& parameter) {
   switch (command) {
-    case 1:
+    case kCommandIP:
       return "Shell: IP," + parameter;
-    case 2:
+    case kCommandSynchronize:
       return "Shell: Please synchronize";
-    case 3:
+    case kCommandSendID:
       return "Shell: Send ID";
-    case 4:
+    case kCommandSendIDList:
       return "Shell: Send ID List";
-    case 5:
+    case kCommandID:
       return "Shell: ID," + parameter;
-    case 6:
+    case kCommandRemove:
       return "Shell: Remove," + parameter;
-    case 7:
+    case kCommandStatus:
       return "Shell: Status," + parameter;
-    case 8:
+    case kCommandEchoReply:
       return "Shell: Return, " + appName + ": Echo reply";
-    case 9:
+    case kCommandZAVPlug:
       return "Shell: ZAV Plug," + parameter;
     default:
       return {};

@@ -6,21 +6,26 @@
 #include "zav/data.h"
 #include "zav/file.h"
 #include "zav/io.h"
+#include "zav/root.h"
 #include "io/state.h"
 
 namespace IO {
 
 namespace {
 
-// The word that names which of an application's files to read.
-std::string KindWord(int32_t receiveType) {
+// Where the root databank records the application's file, and the word that names the file
+// in its default location. Another receive type has no word: its key is the name and a blank.
+struct Location {
+  std::string key, kind;
+};
+Location LocationOf(const std::string& appName, int32_t receiveType) {
   switch (receiveType) {
-    case 0:
-      return "interface";
-    case 1:
-      return "outbox";
+    case kReceiveInterface:
+      return {ZAV::InterfaceKey(appName), "interface"};
+    case kReceiveOutbox:
+      return {ZAV::OutboxKey(appName), "outbox"};
     default:
-      return {};
+      return {appName + " ", ""};
   }
 }
 
@@ -46,11 +51,11 @@ void LogReceived(const std::string& result, const std::string& appName, int32_t 
 }  // namespace
 
 std::string ReceiveIOMessage(const std::string& appName, int32_t receiveType) {
-  const std::string key = appName + " " + KindWord(receiveType);
-  std::string path = Data::Query(kRootDatabank, key);
+  const Location location = LocationOf(appName, receiveType);
+  std::string path = Data::Query(kRootDatabank, location.key);
   if (path.empty()) {
     // Recorded for the next call (and for the sender, who looks the file up the same way).
-    Data::SetValue(kRootDatabank, key, DefaultLocation(appName, KindWord(receiveType)));
+    Data::SetValue(kRootDatabank, location.key, DefaultLocation(appName, location.kind));
     return {};
   }
   if (!MayHoldEntries(path)) return {};

@@ -16,7 +16,6 @@ namespace STATUS {
 namespace {
 
 const std::string kRepairProgram = "Mendra";
-constexpr int32_t kMinimizedNoFocus = 6;
 // Longer than Layout::kLongestSoundStatus, the databank is repaired; the repair is done once it
 // is shorter than this.
 constexpr int64_t kRepairedBelow = 51200;

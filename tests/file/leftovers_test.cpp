@@ -80,6 +80,35 @@ TEST_F(LeftoversTest, ACopyBackCutInsideAnEntryIsCompleted) {
   EXPECT_EQ(ReadBytes(kFile), Entry("C"));
 }
 
+// Every reader of entries ends a line at CR LF, at a lone LF or at a lone CR: the read of the
+// top entry, its removal, and the matching of a leftover's entries against the file's, where
+// the file's entries are compared whatever ends their lines.
+TEST_F(LeftoversTest, EveryReaderEndsLinesAtCrLfLfOrCr) {
+  const std::string header = kHeader.substr(0, kHeader.size() - 2);
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    const auto entry = [&](const std::string& text) { return header + end + text + end; };
+
+    std::string path = kFile;
+    WriteBytes(kFile, "pre" + end + entry("A") + "A2" + end + entry("B") + entry("C"));
+    EXPECT_EQ(File::ReadInterfaceFile(path), "pre\r\nA\r\nA2\r\n");
+    std::string taken;
+    EXPECT_TRUE(File::TakeTopEntry(path, taken));
+    EXPECT_EQ(taken, "pre\r\nA\r\nA2\r\n");
+    EXPECT_EQ(ReadBytes(kFile), Entry("B") + Entry("C"));
+
+    // A part copy back, then a sender's entry: the file is no beginning of the copy's rest,
+    // so their entries are matched one by one.
+    const std::string copy = "C:\\Tmp\\VOK.in.POF.1.0.TMP";
+    WriteBytes(kFile, entry("B") + entry("D"));
+    WriteBytes(copy, entry("A") + entry("B") + entry("C"));
+    Age(copy);
+    EXPECT_TRUE(File::RemoveTopEntry(path));
+    EXPECT_EQ(ReadBytes(kFile), Entry("D") + Entry("C"));
+    EXPECT_FALSE(HostExists(copy));
+  }
+}
+
 // A copy that may still belong to a living program, or to another interface file, stays.
 TEST_F(LeftoversTest, AFreshCopyOrAnotherFilesCopyIsLeftAlone) {
   const std::string fresh = "C:\\Tmp\\VOK.in.POF.1.0.TMP";

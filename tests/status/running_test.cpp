@@ -35,7 +35,7 @@ TEST_F(StatusTest, RunApplicationLogsItsStartAndWritesNothing) {
   WriteStatus("App path=C:\\Nowhere\\app.exe\r\n");
   LocateAndStartLog();
   const std::string before = Status();
-  STATUS::RunApplication("App", 6);
+  STATUS::RunApplication("App", STATUS::kMinimizedNoFocus);
   EXPECT_EQ(Status(), before);
   EXPECT_EQ(LogTexts(),
             (std::vector<std::string>{
@@ -46,7 +46,7 @@ TEST_F(StatusTest, RunApplicationLogsItsStartAndWritesNothing) {
 TEST_F(StatusTest, EnsureRunningStartsNothingForARunningApplication) {
   WriteStatus("App path=C:\\Nowhere\\app.exe\r\nApp running=Yes\r\n");
   LocateAndStartLog();
-  STATUS::EnsureRunning("App", 6);
+  STATUS::EnsureRunning("App", STATUS::kMinimizedNoFocus);
   EXPECT_EQ(LogTexts(), (std::vector<std::string>{
                             "Supposed to make sure [App] is running...",
                             "Determined if [App] is installed as [True]",
@@ -57,7 +57,7 @@ TEST_F(StatusTest, EnsureRunningStartsNothingForARunningApplication) {
 
 TEST_F(StatusTest, EnsureRunningReturnsAtOnceForAnApplicationNotInstalled) {
   LocateAndStartLog();
-  STATUS::EnsureRunning("App", 6);
+  STATUS::EnsureRunning("App", STATUS::kMinimizedNoFocus);
   EXPECT_EQ(LogTexts(), (std::vector<std::string>{
                             "Supposed to make sure [App] is running...",
                             "Determined if [App] is installed as [False]",
@@ -74,7 +74,7 @@ TEST_F(StatusTest, EnsureRunningGivesUpOnAProgramThatNeverReports) {
   Platform::SetPendingEventsHook([&] { ++events; });
   ::testing::internal::CaptureStderr();
   const float before = Platform::Timer();
-  STATUS::EnsureRunning("App", 6);
+  STATUS::EnsureRunning("App", STATUS::kMinimizedNoFocus);
   const float after = Platform::Timer();
   const std::string stderrText = ::testing::internal::GetCapturedStderr();
 
@@ -97,7 +97,7 @@ TEST_F(StatusTest, EnsureRunningProcessesEventsAndSeesTheApplicationStart) {
   Platform::SetPendingEventsHook([&] {
     if (++events == 3) WriteStatus("App path=C:\\Nowhere\\app.exe\r\nApp running=Yes\r\n");
   });
-  STATUS::EnsureRunning("App", 6);
+  STATUS::EnsureRunning("App", STATUS::kMinimizedNoFocus);
   EXPECT_EQ(events, 3);
   EXPECT_EQ(LogTexts(),
             (std::vector<std::string>{
@@ -128,7 +128,7 @@ TEST_F(StatusTest, EnsureRunningSeesAQuickProgramThatHasAlreadyEnded) {
     }
   });
   ::testing::internal::CaptureStderr();
-  STATUS::EnsureRunning("App", 6);
+  STATUS::EnsureRunning("App", STATUS::kMinimizedNoFocus);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(events, 2);
   EXPECT_EQ(LogTexts().back(), " App has run and already ended");
@@ -139,8 +139,8 @@ TEST_F(StatusTest, NothingIsLoggedWhileLoggingIsOff) {
   WriteStatus("App path=C:\\Nowhere\\app.exe\r\nApp running=Yes\r\n");
   STATUS::RegisterApplication("Wrenview");
   STATUS::RegisterInformation("Wrenview", "ID", "Wrenview v100");
-  STATUS::EnsureRunning("App", 6);
-  STATUS::EnsureRunning("Other", 6);
+  STATUS::EnsureRunning("App", STATUS::kMinimizedNoFocus);
+  STATUS::EnsureRunning("Other", STATUS::kMinimizedNoFocus);
   STATUS::GetPulse();
   STATUS::GetLocalID();
   STATUS::UnregisterApplication("Wrenview");

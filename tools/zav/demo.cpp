@@ -35,12 +35,12 @@ void MakeDrive() {
   Write(kRootDatabank, ZAV::kStatusKey, kStatus);
   Write(kRootDatabank, ZAV::kSettingsKey, kZav + "\\Settings");
   Write(kRootDatabank, ZAV::kMessageInputKey, kMessages);
-  Write(kRootDatabank, "Zav interface", kMessages);
+  Write(kRootDatabank, ZAV::InterfaceKey("Zav"), kMessages);
   Write(kStatus, "Local ID", "10.0.0.1");
   Write(kStatus, "Pulse", "500");
   for (const auto& app : kApplications) {
     const std::string file = kZav + "\\" + app.name + ".interface.POF";
-    Write(kRootDatabank, app.name + " interface", file);
+    Write(kRootDatabank, ZAV::InterfaceKey(app.name), file);
     Write(kStatus, app.name + " running", "No");
     Write(kStatus, app.name + " last login date", "07-05-2003");
     Write(kStatus, app.name + " last login time", "14:03:27");

@@ -75,11 +75,11 @@ int Receive(Arguments& args) {
   const auto wait = args.Option("--wait");
   const int32_t seconds = wait ? WholeNumber(args, *wait, "--wait", 0) : 0;
   args.Rest(0, 0);
-  RootValue(app + " interface", "nothing says where messages for " + app + " arrive");
+  RootValue(ZAV::InterfaceKey(app), "nothing says where messages for " + app + " arrive");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   std::string text;
   for (;;) {
-    text = IO::ReceiveIOMessage(app, 0);
+    text = IO::ReceiveIOMessage(app, IO::kReceiveInterface);
     if (!text.empty() || std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
