@@ -112,7 +112,7 @@ struct Leftover {
   Kind kind = Kind::kOther;
   bool empty = false;  // the file holds no byte
   Holder holder = Holder::kNone;
-  bool stale = false;  // its kind's staleness rule holds (SwapWaitOver, SwapCopyStale)
+  bool stale = false;    // its kind's staleness rule holds (SwapWaitOver, SwapCopyStale)
 };
 
 // The library's recovery of a leftover:
@@ -124,6 +124,12 @@ struct Leftover {
 //   any other: left;
 // - anything else: left.
 Recovery RecoveryOf(const Leftover& leftover);
+
+// Deletes the leftover at `path`, judged as `judged`, if a look at it now still finds one to
+// remove: a lock that another program took meanwhile stays, and so does a file written to
+// since. The lock's text is checked once more just before the deletion. False when it was not
+// deleted.
+bool Remove(const std::string& path, const Leftover& judged);
 
 // The facts about the file at `path` (a system path), by its name and a look at its first
 // bytes: `stale` from `waitedSeconds` for a swap file, from the file's time against `now`

@@ -24,11 +24,13 @@ char* Bytes::Room(size_t more) {
 }
 
 void Bytes::Overwrite(size_t at, std::string_view bytes) {
-  if (at <= size_ && bytes.size() <= size_ - at) std::memcpy(data_.get() + at, bytes.data(), bytes.size());
+  if (at <= size_ && bytes.size() <= size_ - at)
+    std::memcpy(data_.get() + at, bytes.data(), bytes.size());
 }
 
 void Bytes::Append(std::string_view bytes) {
-  if (capacity_ - size_ < bytes.size()) MoveTo(size_ + std::max(bytes.size(), size_ / 8 + kMinRead));
+  if (capacity_ - size_ < bytes.size())
+    MoveTo(size_ + std::max(bytes.size(), size_ / 8 + kMinRead));
   std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
   size_ += bytes.size();
 }
@@ -42,8 +44,8 @@ void Bytes::Trim(size_t keep) {
 
 bool ReadWhole(File& file, Bytes& into, int64_t expected) {
   into.Clear();
-  size_t ask = expected >= 0 ? static_cast<size_t>(expected) + 1
-                             : std::max(into.Capacity(), kMinRead);
+  size_t ask =
+      expected >= 0 ? static_cast<size_t>(expected) + 1 : std::max(into.Capacity(), kMinRead);
   for (;;) {
     char* room = into.Room(ask);
     const int64_t got = file.Read(room, static_cast<int64_t>(ask));

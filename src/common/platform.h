@@ -208,7 +208,8 @@ bool AppendToFile(const std::string& path, std::string_view bytes, bool sync = f
 
 // Whether every write is put on the disk before it returns, so that a write that returned
 // survives a power cut or a crash of the system: the environment variable
-// ZAV_DURABLE_WRITES set to 1 (or yes, on, true), read at the first open of the program.
+// ZAV_DURABLE_WRITES set to 1 (or yes, on, true), read at the first open for writing and again
+// after the program sets it (SetEnv).
 // Each write then costs a wait for the disk. Without it a rebuild or the removal of a top entry
 // still leaves each file old or new after a power cut; only the last writes may be lost.
 bool DurableWrites();

@@ -1,6 +1,7 @@
 // The rest of the platform layer's portable code: names and folders, the environment and
 // programs, the window's hooks and random numbers. Each passes to the host (platform_host.h).
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -22,11 +23,21 @@ struct CommonState {
   // The program's path, asked of the host once: it is on every log line, and the program does
   // not move while it runs.
   std::optional<std::string> executable;
+  // DurableWrites, read at the first open for writing rather than at every one, and again
+  // once the program sets the variable itself.
+  std::optional<bool> durable;
 };
 
 CommonState& State() {
   static CommonState state;
   return state;
+}
+
+constexpr char kDurableVariable[] = "ZAV_DURABLE_WRITES";
+
+bool IsYes(std::string value) {
+  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return value == "1" || value == "yes" || value == "on" || value == "true";
 }
 
 }  // namespace
@@ -35,7 +46,9 @@ CommonState& State() {
 
 FileInfo Stat(const std::string& path) { return CurrentHost().Stat(path); }
 
-FileSystemSeen FileSystemOf(const std::string& folder) { return CurrentHost().FileSystemOf(folder); }
+FileSystemSeen FileSystemOf(const std::string& folder) {
+  return CurrentHost().FileSystemOf(folder);
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('\\');
@@ -46,8 +59,12 @@ bool ExactFileExists(const std::string& path) { return CurrentHost().ExactFileEx
 std::string StoredName(const std::string& path) { return CurrentHost().StoredName(path); }
 std::string HostPath(const std::string& path) { return CurrentHost().HostPath(path); }
 std::string WindowsPath(const std::string& hostPath) { return CurrentHost().WindowsPath(hostPath); }
-bool MakeFolder(const std::string& folder) { return !LookOnly() && CurrentHost().MakeFolder(folder); }
-std::vector<std::string> FilesIn(const std::string& folder) { return CurrentHost().FilesIn(folder); }
+bool MakeFolder(const std::string& folder) {
+  return !LookOnly() && CurrentHost().MakeFolder(folder);
+}
+std::vector<std::string> FilesIn(const std::string& folder) {
+  return CurrentHost().FilesIn(folder);
+}
 std::string FolderProblem(const std::string& folder) { return CurrentHost().FolderProblem(folder); }
 
 std::string AccessProblem(const std::string& path, Access access) {
@@ -84,7 +101,10 @@ void Yield(int milliseconds) { CurrentHost().Sleep(milliseconds); }
 void EndProgram() { std::_Exit(0); }
 
 std::string GetEnv(const std::string& name) { return CurrentHost().GetEnv(name); }
-void SetEnv(const std::string& name, const std::string& value) { CurrentHost().SetEnv(name, value); }
+void SetEnv(const std::string& name, const std::string& value) {
+  if (name == kDurableVariable) State().durable.reset();
+  CurrentHost().SetEnv(name, value);
+}
 bool IsSessionDefault(const std::string& name) { return CurrentHost().IsSessionDefault(name); }
 
 std::optional<std::string> FromTerminal(const std::string& typed) {
@@ -103,7 +123,16 @@ bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
 void SetMessageBoxHook(MessageBoxHook hook) { State().messageBox = std::move(hook); }
 void SetPendingEventsHook(PendingEventsHook hook) { State().pendingEvents = std::move(hook); }
 
-void ForgetHostFacts() { State().executable.reset(); }
+void ForgetHostFacts() {
+  State().executable.reset();
+  State().durable.reset();
+}
+
+bool DurableWrites() {
+  auto& durable = State().durable;
+  if (!durable) durable = IsYes(CurrentHost().GetEnv(kDurableVariable));
+  return *durable;
+}
 
 std::string ExecutablePath() {
   auto& s = State();

@@ -2,7 +2,6 @@
 // of file access over the current host.
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -54,21 +53,12 @@ bool Moved(const std::string& to) {
   return true;
 }
 
-bool IsYes(std::string value) {
-  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return value == "1" || value == "yes" || value == "on" || value == "true";
-}
-
 bool Reads(File::Mode mode) { return mode == File::Mode::Read || mode == File::Mode::ReadHeld; }
 
 }  // namespace
 
 void SetLookOnly(bool lookOnly) { State().lookOnly = lookOnly; }
 bool LookOnly() { return State().lookOnly; }
-
-// Read at every open for writing, so that a program (or a test) may change its mind; the
-// environment is far cheaper to read than the open itself.
-bool DurableWrites() { return IsYes(CurrentHost().GetEnv("ZAV_DURABLE_WRITES")); }
 
 // ---- File ----------------------------------------------------------------------------------
 

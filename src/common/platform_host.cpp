@@ -1,9 +1,10 @@
 // This computer's host: each method is the host file's function of its name (platform_posix*.cpp
 // or platform_windows.cpp), and the choice of the host the layer uses.
 
+#include "common/platform_host.h"
+
 #include <chrono>
 
-#include "common/platform_host.h"
 #include "common/platform_native.h"
 
 namespace Platform {
@@ -70,11 +71,13 @@ std::string NativeHost::AccessProblem(const std::string& path, Access access) {
   return Native::AccessProblem(path, access);
 }
 
-bool NativeHost::Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
+bool NativeHost::Rename(const std::string& from, const std::string& to,
+                        const AboutToMove& aboutToMove) {
   return Native::Rename(from, to, aboutToMove);
 }
 
-bool NativeHost::Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
+bool NativeHost::Replace(const std::string& from, const std::string& to,
+                         const AboutToMove& aboutToMove) {
   return Native::Replace(from, to, aboutToMove);
 }
 

@@ -72,7 +72,7 @@ class Host {
   virtual std::string FolderProblem(const std::string& folder) = 0;
   virtual std::string AccessProblem(const std::string& path, Access access) = 0;
 
-  // ---- Moves -------------------------------------------------------------------------------------
+  // ---- Moves ------------------------------------------------------------------------------------
   // Each runs `aboutToMove` once, just before the move itself, and fails while another program
   // holds the file against it. Rename never replaces a file at `to`; Replace puts `from` in the
   // place of `to` in one step; Delete frees the name at once, even while readers keep the file
@@ -83,7 +83,7 @@ class Host {
                        const AboutToMove& aboutToMove) = 0;
   virtual bool Delete(const std::string& path, const AboutToMove& aboutToMove) = 0;
 
-  // ---- Lock files --------------------------------------------------------------------------------
+  // ---- Lock files -------------------------------------------------------------------------------
   // Makes the file at `path` exclusively, holding `text` from the first moment it stands there;
   // -1 when anything stands there already or it cannot be made.
   virtual intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) = 0;
@@ -93,7 +93,7 @@ class Host {
   // another computer or host kind.
   virtual LockOwner OwnerState(const std::string& owner) = 0;
 
-  // ---- Open files --------------------------------------------------------------------------------
+  // ---- Open files -------------------------------------------------------------------------------
   // A handle in the given mode (see File::Mode), -1 on failure. `seen`: the file as the open
   // found it; a host that would need another call for it fills it for Read and Hold only.
   virtual intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) = 0;
@@ -125,7 +125,7 @@ class Host {
   virtual bool ReplaceHeld(intptr_t handle, const std::string& path,
                            const std::string& newFile) = 0;
 
-  // ---- Environment and programs ------------------------------------------------------------------
+  // ---- Environment and programs -----------------------------------------------------------------
   // Whether the terminal and the program's arguments speak UTF-8 rather than the files' code page.
   virtual bool TerminalSpeaksUtf8() = 0;
   virtual std::string GetEnv(const std::string& name) = 0;

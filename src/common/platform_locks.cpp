@@ -4,12 +4,12 @@
 // the holder still runs, or at least whether the lock has stood unchanged for the system's
 // seven seconds.
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <algorithm>
 
 #include "common/platform.h"
 #include "common/platform_host.h"
@@ -49,9 +49,9 @@ bool LeftByACut(const std::string& path, std::string_view text) {
   const bool whole = IsLockText(text) && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
   if (whole) return false;
   const FileInfo info = Stat(path);
-  return info.exists &&
-         static_cast<double>(CurrentHost().FileClockNow()) / 1e9 - static_cast<double>(info.modified) >
-             kUnchangedFor;
+  const double age =
+      static_cast<double>(CurrentHost().FileClockNow()) / 1e9 - static_cast<double>(info.modified);
+  return info.exists && age > kUnchangedFor;
 }
 
 // A lock as one look saw it. A lock taken again is a new file, with another identity or stamp,
@@ -136,7 +136,8 @@ File TakeLockFile(const std::string& path, double patience) {
     }
     const std::string text = ReadLockFile(path);
     const FileInfo info = Stat(path);
-    const double unchanged = StandingFor(path, {text, info.identity, info.modified, info.modifiedNs});
+    const double unchanged =
+        StandingFor(path, {text, info.identity, info.modified, info.modifiedNs});
     if (text != seen) {
       seen = text;
       trying = Stopwatch();
@@ -144,11 +145,11 @@ File TakeLockFile(const std::string& path, double patience) {
     }
     // This program's own text: a lock it could not delete when it was done (it holds none
     // while it waits for one).
-    const LockOwner owner = text == LockText() || LeftByACut(path, text) ? LockOwner::Dead
-                                                                          : OwnerOfLock(text);
+    const LockOwner owner =
+        text == LockText() || LeftByACut(path, text) ? LockOwner::Dead : OwnerOfLock(text);
     const bool leftOver =
-        info.exists && (owner == LockOwner::Dead ||
-                        (owner == LockOwner::Unknown && unchanged > kUnchangedFor));
+        info.exists &&
+        (owner == LockOwner::Dead || (owner == LockOwner::Unknown && unchanged > kUnchangedFor));
     if (leftOver && BreakLockFile(path, text)) {
       Standings().erase(path);
       continue;

@@ -161,6 +161,15 @@ Recovery RecoveryOf(const Leftover& leftover) {
   return Recovery::kLeave;
 }
 
+bool Remove(const std::string& path, const Leftover& judged) {
+  const std::string text = Platform::ReadLockFile(path);
+  const Platform::FileInfo info = Platform::Stat(path);
+  Leftover now = judged;
+  now.holder = HolderOfLockText(text);
+  now.empty = info.exists && info.length == 0;
+  return RecoveryOf(now) == Recovery::kRemove && Platform::BreakLockFile(path, text);
+}
+
 Leftover Examine(const std::string& path, int64_t now, double waitedSeconds) {
   const Platform::FileInfo info = Platform::Stat(path);
   Leftover leftover;

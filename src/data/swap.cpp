@@ -18,12 +18,12 @@
 
 #include "common/platform.h"
 #include "common/stopwatch.h"
-#include "zav/text.h"
-#include "zav/data.h"
 #include "data/entry_line.h"
-#include "zav/layout.h"
 #include "data/state.h"
+#include "zav/data.h"
+#include "zav/layout.h"
 #include "zav/log.h"
+#include "zav/text.h"
 
 namespace Data {
 
@@ -47,9 +47,9 @@ std::string GivenNameSwapPath(const std::string& name) {
   return SwapPathFor(name, last == std::string::npos ? name : name.substr(last + 1));
 }
 
-// What the recovery rules make of the swap file whose lock text is `text` after `waited`
-// seconds of waiting (0 before the first look found it).
-Layout::Recovery RecoveryOf(const std::string& swap, const std::string& text, double waited) {
+// The facts of the swap file whose lock text is `text`, after `waited` seconds of waiting (0
+// before the first look found it).
+Layout::Leftover SwapSeen(const std::string& swap, const std::string& text, double waited) {
   Layout::Leftover leftover;
   leftover.kind = Layout::Kind::kSwapFile;
   leftover.holder = Layout::HolderOfLockText(text);
@@ -59,19 +59,14 @@ Layout::Recovery RecoveryOf(const std::string& swap, const std::string& text, do
     leftover.empty = info.exists && info.length == 0;
   }
   leftover.stale = Layout::SwapWaitOver(waited);
-  return Layout::RecoveryOf(leftover);
-}
-
-// Deletes a swap file judged left over, unless another lock took its place meanwhile.
-bool RemoveSwap(const std::string& swap, const std::string& text) {
-  return Platform::IsLockText(text) ? Platform::BreakLockFile(swap, text)
-                                    : Platform::DeleteFile(swap);
+  return leftover;
 }
 
 // A swap file whose program is known to have died: a lock file naming a dead program, or an
-// empty file that nobody holds open (its deletion fails while one does).
+// empty file that nobody holds open (its deletion fails while one does); deleted.
 bool LeftOverLock(const std::string& swap, const std::string& text) {
-  return RecoveryOf(swap, text, 0) == Layout::Recovery::kRemove && RemoveSwap(swap, text);
+  const Layout::Leftover seen = SwapSeen(swap, text, 0);
+  return Layout::RecoveryOf(seen) == Layout::Recovery::kRemove && Layout::Remove(swap, seen);
 }
 
 // The upper-cased keys of a file's entry lines.
@@ -153,9 +148,10 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
       // A swap file that a living program holds would keep every writer waiting for ever:
       // the wait ends, and the caller's creation of the still-present file fails safely.
       // One that should have gone at once and did not cannot be deleted: the wait ends too.
-      const Layout::Recovery recovery = RecoveryOf(swap, text, waited);
+      const Layout::Leftover seen = SwapSeen(swap, text, waited);
+      const Layout::Recovery recovery = Layout::RecoveryOf(seen);
       if (recovery == Layout::Recovery::kLeave) return false;
-      if (recovery == Layout::Recovery::kRemove && !RemoveSwap(swap, text)) return false;
+      if (recovery == Layout::Recovery::kRemove && !Layout::Remove(swap, seen)) return false;
       if (recovery == Layout::Recovery::kRestore && !RecoverSwap(path, swap)) return false;
       Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
     }

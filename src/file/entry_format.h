@@ -22,7 +22,6 @@ struct Entry {
   bool headed = false;  // begins with a separator line
   std::string header;   // that line, without its line end
   std::string text;     // the lines after it, each followed by CR LF
-  int64_t offset = 0;   // where the entry begins, in bytes from the start of the file
 
   // The entry as it stands in a file whose lines all end with CR LF.
   std::string Whole() const { return headed ? header + "\r\n" + text : text; }
@@ -46,10 +45,8 @@ class EntryReader {
     if (pending_) {
       entry.headed = true;
       entry.header = std::move(pendingHeader_);
-      entry.offset = pendingOffset_;
       pending_ = false;
     } else if (lines_.Next(line, offset)) {
-      entry.offset = offset;
       entry.headed = IsSeparatorLine(line);
       (entry.headed ? entry.header : entry.text).assign(line);
       if (!entry.headed) entry.text.append("\r\n");

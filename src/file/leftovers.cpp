@@ -22,11 +22,11 @@
 #include "common/bytes.h"
 #include "common/platform.h"
 #include "data/scan.h"
-#include "zav/text.h"
 #include "file/copies.h"
 #include "file/entry_format.h"
 #include "file/state.h"
 #include "zav/layout.h"
+#include "zav/text.h"
 
 namespace File {
 

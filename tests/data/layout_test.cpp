@@ -145,6 +145,33 @@ TEST_F(LayoutTest, ExaminesALeftoverOnDisk) {
   EXPECT_EQ(Layout::Examine("C:\\Tmp\\VOK.Inbox.3.0.TMP", now, 0).kind, Kind::kOther);
 }
 
+// Between the judgement and the deletion another program may break the lock and take the name
+// with a lock of its own, or write to an empty file: the deletion looks again and leaves those.
+TEST_F(LayoutTest, RemovesOnlyWhatIsStillALeftover) {
+  MakeFolder("C:\\Tmp");
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const std::string swap = "C:\\Tmp\\MEB.Root.FileLoc.TMP";
+  const std::string otherComputersLock = "ZAV lock posix elsewhere - 1 1\r\n";
+  struct Case {
+    std::string what, judgedText, textNow;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"dead program's lock, unchanged", Platform::LockText(), Platform::LockText(), true},
+      {"dead program's lock, taken since", Platform::LockText(), otherComputersLock, false},
+      {"empty file, unchanged", "", "", true},
+      {"empty file, written since", "", "Key=Value\r\n", false},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(swap, c.judgedText);
+    const Layout::Leftover judged = Layout::Examine(swap, now, 0);
+    ASSERT_EQ(Layout::RecoveryOf(judged), Recovery::kRemove) << c.what;
+    WriteBytes(swap, c.textNow);
+    EXPECT_EQ(Layout::Remove(swap, judged), c.removed) << c.what;
+    EXPECT_EQ(HostExists(swap), !c.removed) << c.what;
+  }
+}
+
 TEST_F(LayoutTest, ReadsTheRootDatabankWithoutWritingIt) {
   MakeFolder("C:\\ZAV");
   EXPECT_TRUE(Layout::ReadRootDatabank().empty());

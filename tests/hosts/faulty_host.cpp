@@ -44,8 +44,7 @@ void FaultyHost::BeforeNextMove(const std::string& pathEnd, std::function<void()
   beforeMove_ = {pathEnd, std::move(action)};
 }
 
-const FaultyHost::Fault* FaultyHost::Find(Testing::FileFault fault,
-                                          const std::string& path) const {
+const FaultyHost::Fault* FaultyHost::Find(Testing::FileFault fault, const std::string& path) const {
   for (const auto& injected : faults_) {
     if (injected.kind == fault && EndsWithNoCase(path, injected.pathEnd)) return &injected;
   }
@@ -191,8 +190,7 @@ bool FaultyHost::Delete(const std::string& path, const AboutToMove& aboutToMove)
   });
 }
 
-bool FaultyHost::ReplaceHeld(intptr_t handle, const std::string& path,
-                             const std::string& newFile) {
+bool FaultyHost::ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
   if (!Allowed() || Faulted(Testing::FileFault::RenameFrom, newFile)) return false;
   Run(beforeMove_, path);
   return inner_.ReplaceHeld(handle, path, newFile);

@@ -21,12 +21,11 @@ std::string Key(const std::string& path) { return Text::Upper(path); }
 // The bytes of a file cut at the moment described by `what`.
 std::string AtCut(const std::string& what, const std::string& durable, const std::string& now) {
   if (what == "lost") return durable;
-  const size_t same =
-      static_cast<size_t>(std::mismatch(durable.begin(), durable.begin() +
-                                                             std::min(durable.size(), now.size()),
-                                        now.begin())
-                              .first -
-                          durable.begin());
+  const size_t same = static_cast<size_t>(
+      std::mismatch(durable.begin(), durable.begin() + std::min(durable.size(), now.size()),
+                    now.begin())
+          .first -
+      durable.begin());
   if (what == "cut short") {
     const size_t kept = same + (now.size() - same) / 2;
     return now.substr(0, kept) + (durable.size() > kept ? durable.substr(kept) : std::string());
@@ -116,8 +115,7 @@ intptr_t PowerCutHost::Open(const std::string& path, File::Mode mode, FileInfo& 
 }
 
 // The lock's text is written as it is made, and never put on the disk.
-intptr_t PowerCutHost::CreateLock(const std::string& path, std::string_view text,
-                                  FileInfo& seen) {
+intptr_t PowerCutHost::CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
   const intptr_t handle = inner_.CreateLock(path, text, seen);
   Opened(handle, path, File::Mode::CreateExclusive);
   Written(handle, true);

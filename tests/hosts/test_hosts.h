@@ -133,9 +133,9 @@ class FakeClockHost : public WrappingHost {
 
  private:
   struct Fake {
-    int64_t day = 0;       // days since 1970-01-01
-    double seconds = 0;    // since midnight, with fraction
-    double step = 0;       // moved on at every read of the time of day
+    int64_t day = 0;     // days since 1970-01-01
+    double seconds = 0;  // since midnight, with fraction
+    double step = 0;     // moved on at every read of the time of day
   };
   std::optional<Fake> fake_;
   void Normalise();

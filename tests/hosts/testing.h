@@ -68,7 +68,7 @@ bool FileOperationsStopped();
 // (Windows paths); putting them there is the test's part. Recording ends with it.
 void StartPowerCutRecording();
 struct DiskState {
-  std::string what;  // "lost", "cut short" or "zero-filled"
+  std::string what;                                        // "lost", "cut short" or "zero-filled"
   std::vector<std::pair<std::string, std::string>> files;  // path, bytes
 };
 std::vector<DiskState> DiskStatesAtPowerCut();

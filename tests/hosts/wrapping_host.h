@@ -46,12 +46,12 @@ class WrappingHost : public Host {
   std::string AccessProblem(const std::string& path, Access access) override {
     return inner_.AccessProblem(path, access);
   }
-  bool Rename(const std::string& from,
-              const std::string& to, const AboutToMove& aboutToMove) override {
+  bool Rename(const std::string& from, const std::string& to,
+              const AboutToMove& aboutToMove) override {
     return inner_.Rename(from, to, aboutToMove);
   }
-  bool Replace(const std::string& from,
-               const std::string& to, const AboutToMove& aboutToMove) override {
+  bool Replace(const std::string& from, const std::string& to,
+               const AboutToMove& aboutToMove) override {
     return inner_.Replace(from, to, aboutToMove);
   }
   bool Delete(const std::string& path, const AboutToMove& aboutToMove) override {

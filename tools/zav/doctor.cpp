@@ -296,7 +296,7 @@ std::string Fate(const Found& found) {
 // write. Returns what was done, or empty.
 std::string Fix(const Found& found) {
   if (found.recovery == Layout::Recovery::kRemove) {
-    return Platform::DeleteFile(found.path) ? "removed" : "";
+    return Layout::Remove(found.path, found.seen) ? "removed" : "";
   }
   if (found.recovery != Layout::Recovery::kRestore || found.owner.empty()) return {};
   if (!Platform::Stat(found.owner).exists) {
