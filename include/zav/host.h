@@ -42,6 +42,9 @@ struct FileInfo {
   int32_t modifiedNs = 0;
   uint64_t identity = 0;
   bool remote = false;
+  // The name is a symbolic link (on Windows a reparse point) to the file described. Reading
+  // follows it; the library writes nothing through it and never moves it into a file's place.
+  bool link = false;
 };
 
 // Looks at the file at a system path (an exact-name test first, a search without regard to

@@ -113,9 +113,13 @@ struct Leftover {
   bool empty = false;  // the file holds no byte
   Holder holder = Holder::kNone;
   bool stale = false;    // its kind's staleness rule holds (SwapWaitOver, SwapCopyStale)
+  bool link = false;     // the name is a symbolic link (a reparse point on Windows)
 };
 
 // The library's recovery of a leftover:
+// - a symbolic link under a leftover's name, of any kind: removed at once (the link, never
+//   what it points to). The system makes no links: one there was put by someone who can write
+//   the folder, and what it points to must never reach a shared file;
 // - a swap file that a dead program holds, or an empty one without a lock's text: removed at
 //   once; one a living program holds: left; any other, once waited out: restored;
 // - a swap copy, once stale: restored; a file moved aside: restored at once;
@@ -133,7 +137,8 @@ bool Remove(const std::string& path, const Leftover& judged);
 
 // The facts about the file at `path` (a system path), by its name and a look at its first
 // bytes: `stale` from `waitedSeconds` for a swap file, from the file's time against `now`
-// (SwapCopyStale) for every other kind.
+// (SwapCopyStale) for every other kind. A symbolic link is told as one; the file it points to
+// is looked at (length, time), never read.
 // Reads the file, writes nothing. Kind::kOther when the file is missing.
 Leftover Examine(const std::string& path, int64_t now, double waitedSeconds);
 

@@ -56,7 +56,20 @@ class File {
   // Hold: opened for reading once no writer holds the file, and keeping writers, other holds,
   // renames and deletes away until it is closed or replaced (ReplaceHeldFile). Waits a little
   // for a writer that holds the file for a moment; fails when the wait runs out.
-  enum class Mode { Read, Append, CreateNew, ReadWrite, CreateExclusive, ReadHeld, Hold };
+  // ReadToCopy: Read, for a file whose bytes go into a shared file (a leftover brought back).
+  // Every mode but Read refuses a symbolic link (on Windows a reparse point) at the file's
+  // last name: whoever can write the folder could point it at a file of the user's own, and
+  // its bytes would land in the shared folder or the user's file would be written.
+  enum class Mode {
+    Read,
+    Append,
+    CreateNew,
+    ReadWrite,
+    CreateExclusive,
+    ReadHeld,
+    Hold,
+    ReadToCopy
+  };
 
   File() = default;
   // A lock file (see TakeLockFile): made exclusively at `path` already holding `text`, so
@@ -73,7 +86,8 @@ class File {
   bool IsOpen() const { return handle_ != kClosed; }
   int Channel() const { return channel_; }
   // The file as its open found it (length, time), without another look at it. Filled for every
-  // mode on Linux; on Windows for Read and Hold only (`exists` false otherwise).
+  // mode on Linux; on Windows for Read, ReadToCopy and Hold only (`exists` false
+  // otherwise).
   const FileInfo& Seen() const { return seen_; }
 
   // Sequential read of up to `size` bytes; returns the count, 0 at the end or on failure.
@@ -105,6 +119,11 @@ class File {
   // given to another file, even once another file has taken its name. Not open where the
   // host cannot (Windows).
   File Pin() const;
+
+  // Gives this file (a new one about to take the place of `model`'s) the access `model` has:
+  // its permission bits, and its group where the owner may give it. Files that take their
+  // access from their folder (Windows) need nothing. False when it cannot be given.
+  bool TakeAccessOf(const File& model);
 
   // Puts what was written through this file on the disk before it returns, so that a power
   // cut or a crash of the system cannot take it back. A new file that is about to take an old
@@ -154,7 +173,8 @@ bool IsLockText(std::string_view text);
 enum class LockOwner { Alive, Dead, Unknown };
 LockOwner OwnerOfLock(std::string_view text);
 
-// The first bytes of a small file (a lock's text); empty when missing or unreadable.
+// The first bytes of a small file (a lock's text); empty when missing, unreadable or a symbolic
+// link.
 std::string ReadLockFile(const std::string& path);
 
 // Takes the lock file at `path`, waiting while another program holds it: a lock whose program

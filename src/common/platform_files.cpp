@@ -44,7 +44,11 @@ void ReleaseChannel(int channel) {
   if (channel > 0 && static_cast<size_t>(channel) < used.size()) used[channel] = false;
 }
 
-bool Writes(File::Mode mode) { return mode != File::Mode::Read && mode != File::Mode::Hold; }
+bool Reads(File::Mode mode) {
+  return mode == File::Mode::Read || mode == File::Mode::ReadHeld || mode == File::Mode::ReadToCopy;
+}
+
+bool Writes(File::Mode mode) { return !Reads(mode) && mode != File::Mode::Hold; }
 
 // A file moved to `to`: where durable writes are asked for, its new name is put on the disk
 // too (a rename that returned survives).
@@ -52,8 +56,6 @@ bool Moved(const std::string& to) {
   if (DurableWrites()) CurrentHost().SyncFolderOf(to);
   return true;
 }
-
-bool Reads(File::Mode mode) { return mode == File::Mode::Read || mode == File::Mode::ReadHeld; }
 
 }  // namespace
 
@@ -142,6 +144,10 @@ bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
 
 bool File::WriteAtEnd(std::string_view bytes) {
   return IsOpen() && mode_ == Mode::ReadWrite && Written(CurrentHost().WriteAtEnd(handle_, bytes));
+}
+
+bool File::TakeAccessOf(const File& model) {
+  return IsOpen() && model.IsOpen() && CurrentHost().TakeAccess(handle_, model.handle_);
 }
 
 bool File::Sync() { return IsOpen() && CurrentHost().Sync(handle_); }

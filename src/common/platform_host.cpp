@@ -127,6 +127,9 @@ int NativeHost::StillAt(intptr_t handle, const std::string& path) {
 bool NativeHost::ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
   return Native::ReplaceHeld(handle, path, newFile);
 }
+bool NativeHost::TakeAccess(intptr_t handle, intptr_t model) {
+  return Native::TakeAccess(handle, model);
+}
 bool NativeHost::TerminalSpeaksUtf8() { return Native::kTerminalSpeaksUtf8; }
 std::string NativeHost::GetEnv(const std::string& name) { return Native::GetEnv(name); }
 

@@ -124,6 +124,9 @@ class Host {
   // Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
   virtual bool ReplaceHeld(intptr_t handle, const std::string& path,
                            const std::string& newFile) = 0;
+  // Gives the file `handle` has open the access of the file `model` has open (see
+  // File::TakeAccessOf); true where the host has nothing to give.
+  virtual bool TakeAccess(intptr_t handle, intptr_t model) = 0;
 
   // ---- Environment and programs -----------------------------------------------------------------
   // Whether the terminal and the program's arguments speak UTF-8 rather than the files' code page.
@@ -188,6 +191,7 @@ class NativeHost : public Host {
   void SyncFolderOf(const std::string& path) override;
   int StillAt(intptr_t handle, const std::string& path) override;
   bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override;
+  bool TakeAccess(intptr_t handle, intptr_t model) override;
   bool TerminalSpeaksUtf8() override;
   std::string GetEnv(const std::string& name) override;
   void SetEnv(const std::string& name, const std::string& value) override;

@@ -99,8 +99,9 @@ LockOwner OwnerOfLock(std::string_view text) {
   return CurrentHost().OwnerState(std::string(Owner(text)));
 }
 
+// A lock is never a symbolic link: nothing of the file one points to is judged or kept.
 std::string ReadLockFile(const std::string& path) {
-  File file(path, File::Mode::Read);
+  File file(path, File::Mode::ReadToCopy);
   std::string text(kLockTextMost, '\0');
   const int64_t got = file.IsOpen() ? file.Read(text.data(), static_cast<int64_t>(text.size())) : 0;
   text.resize(static_cast<size_t>(got));

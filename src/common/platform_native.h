@@ -91,6 +91,10 @@ bool Sync(intptr_t handle);
 void SyncFolderOf(const std::string& path);
 int StillAt(intptr_t handle, const std::string& path);
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
+bool TakeAccess(intptr_t handle, intptr_t model);
+
+// Why a file whose name is a symbolic link is not written (AccessProblem).
+inline constexpr const char* kLinkRefused = "is a symbolic link; refusing to write through it";
 
 // ---- The terminal ------------------------------------------------------------------------------
 extern const bool kTerminalSpeaksUtf8;

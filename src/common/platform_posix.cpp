@@ -208,7 +208,9 @@ namespace {
 // system without links makes the lock directly and writes the text after (-2: no links here).
 int LinkedLock(const std::string& target, std::string_view text) {
   const std::string made = target + "." + std::to_string(getpid()) + ".lock";
-  const auto make = [&] { return open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); };
+  const auto make = [&] {
+    return open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  };
   int fd = make();
   if (fd < 0 && errno == EEXIST && unlink(made.c_str()) == 0) fd = make();  // a dead namesake's
   if (fd < 0) return -1;
@@ -232,7 +234,7 @@ intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& se
   int fd = LinkedLock(target, text);
   if (fd == -2) {
     struct stat ignored;
-    fd = OpenNormal(target, O_WRONLY | O_CREAT | O_EXCL, ignored);
+    fd = OpenNormal(target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, ignored);
     if (fd >= 0 && !Write(fd, text)) {
       close(fd);
       unlink(target.c_str());

@@ -34,7 +34,10 @@ bool MissingName();
 // The host path of a Windows path: the exact spelling when it exists, otherwise the name
 // matched without regard to case.
 std::optional<std::string> ToHost(const std::string& path);
+// Whether a normal file stands at the host path, through a symbolic link or not (stat).
 bool IsNormalFile(const std::string& hostPath, struct stat& st);
+// The same for the name itself (lstat): a symbolic link there is no normal file.
+bool IsNormalFileItself(const std::string& hostPath, struct stat& st);
 // Whether `hostPath` names the file `file` describes (and not one put in its place).
 bool NamesFile(const std::string& hostPath, const struct stat& file);
 // What a look at a normal file tells.

@@ -253,30 +253,43 @@ std::optional<std::string> ToHost(const std::string& path) {
   return ResolveNoCase(path);
 }
 
-// stat() of the file a Windows path names: the exact name first, the folder scan on a miss,
-// and a second stat only when the scan found a name stored in another case.
-bool StatHost(const std::string& path, struct stat& st) {
+// A look at the name itself (lstat, as cheap as stat), and only for a symbolic link a second
+// look at what it points to; `link` tells which it was.
+bool LookAt(const std::string& host, struct stat& st, bool& link) {
+  if (lstat(host.c_str(), &st) != 0) return false;
+  link = S_ISLNK(st.st_mode);
+  return !link || stat(host.c_str(), &st) == 0;
+}
+
+// The look at the file a Windows path names: the exact name first, the folder scan on a miss,
+// and a second look only when the scan found a name stored in another case.
+bool StatHost(const std::string& path, struct stat& st, bool& link) {
   const std::string* exact = ExactHost(path);
   if (!exact) return false;
   // A network file system may answer ESTALE for a name another computer just replaced.
   for (int tries = 0; tries < 50; ++tries) {
-    if (stat(exact->c_str(), &st) == 0) return true;
+    if (LookAt(*exact, st, link)) return true;
     if (errno != ESTALE) break;
     Native::Sleep(1);
   }
   if (!MissingName()) return false;
   const auto resolved = ResolveNoCase(path);
-  return resolved && *resolved != *exact && stat(resolved->c_str(), &st) == 0;
+  return resolved && *resolved != *exact && LookAt(*resolved, st, link);
 }
 
 bool IsNormalFile(const std::string& hostPath, struct stat& st) {
   return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Whether `hostPath` names the file `file` describes (and not one put in its place).
+bool IsNormalFileItself(const std::string& hostPath, struct stat& st) {
+  return lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether `hostPath` names the file `file` describes (and not one put in its place, nor a link
+// to it).
 bool NamesFile(const std::string& hostPath, const struct stat& file) {
   struct stat named;
-  return stat(hostPath.c_str(), &named) == 0 && named.st_dev == file.st_dev &&
+  return lstat(hostPath.c_str(), &named) == 0 && named.st_dev == file.st_dev &&
          named.st_ino == file.st_ino;
 }
 
@@ -307,8 +320,11 @@ std::vector<Drive> ReadDrives() { return BuildDrives(); }
 
 FileInfo Stat(const std::string& path) {
   struct stat st;
-  if (!StatHost(path, st) || !S_ISREG(st.st_mode)) return {};
-  return InfoOf(st);
+  bool link = false;
+  if (!StatHost(path, st, link) || !S_ISREG(st.st_mode)) return {};
+  FileInfo info = InfoOf(st);
+  info.link = link;
+  return info;
 }
 
 bool PathTaken(const std::string& path) {
@@ -398,6 +414,9 @@ std::string AccessProblem(const std::string& path, Access access) {
   const auto host = ToHost(path);
   if (!host) return "no such drive";
   struct stat st;
+  if (access == Access::Write && lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    return kLinkRefused;
+  }
   if (stat(host->c_str(), &st) != 0) {
     if (access == Access::Read || !MissingName()) return Reason(errno);
     const size_t slash = host->rfind('/');
@@ -409,8 +428,9 @@ std::string AccessProblem(const std::string& path, Access access) {
   }
   if (S_ISDIR(st.st_mode)) return Reason(EISDIR);
   if (!S_ISREG(st.st_mode)) return "not a normal file";
-  const int fd = open(host->c_str(), (access == Access::Read ? O_RDONLY : O_WRONLY | O_APPEND) |
-                                         O_CLOEXEC | O_NONBLOCK);
+  const int fd =
+      open(host->c_str(), (access == Access::Read ? O_RDONLY : O_WRONLY | O_APPEND | O_NOFOLLOW) |
+                              O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Reason(errno);
   close(fd);
   return access == Access::Read ? std::string() : DeviceProblem(st.st_dev);

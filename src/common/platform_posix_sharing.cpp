@@ -50,11 +50,13 @@ namespace {
 // Runs `change`, a rename or a delete of the file that `path` names at `host`, unless a writer
 // holds the file. The exclusive lock is kept until the change is done, so no writer starts in
 // between. The change goes by name, so the name must still stand for the file locked: another
-// program may have moved it away and put a new file there, which a writer may hold.
+// program may have moved it away and put a new file there, which a writer may hold, or a
+// symbolic link, which is never moved.
 template <typename Change>
 bool UnlessWriterHolds(const std::string& host, const AboutToMove& aboutToMove,
                        Change change) {
-  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0 && errno == ELOOP) return false;
   // A file system without locks leaves the change unguarded, as it was.
   const bool free = fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
   struct stat locked;
@@ -103,11 +105,13 @@ bool RenameOver(const std::string& source, const std::string& target) {
 
 namespace Native {
 
+// A symbolic link is never moved into a file's place: whoever can write the folder could
+// point it at a file of the user's own, which would then be read and written as the shared one.
 bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
-  if (!source || !target || !IsNormalFile(*source, st)) return false;
+  if (!source || !target || !IsNormalFileItself(*source, st)) return false;
   // Like Windows, never replace an existing file.
   return UnlessWriterHolds(*source, aboutToMove,
                            [&] { return RenameNoReplace(*source, *target); });
@@ -117,17 +121,24 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
-  if (!source || !target || !IsNormalFile(*source, st)) return false;
+  if (!source || !target || !IsNormalFileItself(*source, st)) return false;
   // rename() replaces the target in one step; a writer of the old file either finished before
   // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
   return UnlessWriterHolds(*source, aboutToMove,
                            [&] { return RenameOver(*source, *target); });
 }
 
+// A symbolic link goes by itself (unlink removes the link, never what it points to): nobody
+// writes through one, so no writer holds it.
 bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = ToHost(path);
   struct stat st;
-  if (!host || !IsNormalFile(*host, st)) return false;
+  if (!host || lstat(host->c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) {
+    aboutToMove();
+    return unlink(host->c_str()) == 0;
+  }
+  if (!S_ISREG(st.st_mode)) return false;
   return UnlessWriterHolds(*host, aboutToMove, [&] { return unlink(host->c_str()) == 0; });
 }
 
@@ -206,7 +217,7 @@ int OpenHold(const std::string& path, struct stat& opened) {
   constexpr int kTries = 2000;  // about two seconds
   for (int attempt = 0; attempt < kTries; ++attempt) {
     std::string host;
-    const int fd = OpenName(path, O_RDONLY, false, host, opened);
+    const int fd = OpenName(path, O_RDONLY | O_NOFOLLOW, false, host, opened);
     if (fd < 0) return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       if (NamesFile(host, opened)) return fd;  // otherwise moved away meanwhile: open again
@@ -223,7 +234,9 @@ int OpenHold(const std::string& path, struct stat& opened) {
 int OpenMode(const std::string& path, File::Mode mode, int flags, bool creates,
              struct stat& opened) {
   std::string host;
-  if (mode == File::Mode::Read) return OpenName(path, flags, creates, host, opened);
+  if (mode == File::Mode::Read || mode == File::Mode::ReadToCopy) {
+    return OpenName(path, flags, creates, host, opened);
+  }
   if (mode == File::Mode::ReadHeld) {
     const int fd = OpenName(path, flags, creates, host, opened);
     if (fd < 0 || HoldAgainstWriters(fd, host, opened)) return fd;
@@ -247,6 +260,22 @@ int OpenMode(const std::string& path, File::Mode mode, int flags, bool creates,
 
 }  // namespace
 
+// fchown first: a change of group may clear the bits that fchmod then sets. A group the owner
+// may not give (not one of the user's) stays the user's own; file systems that keep no modes
+// of their own files (a FAT drive) have nothing to give.
+bool TakeAccess(intptr_t handle, intptr_t model) {
+  struct stat old, made;
+  const int fd = static_cast<int>(handle);
+  if (fstat(static_cast<int>(model), &old) != 0 || fstat(fd, &made) != 0) return false;
+  if (made.st_gid != old.st_gid && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+      errno != EPERM) {
+    return false;
+  }
+  const mode_t bits = old.st_mode & 0777;
+  if ((made.st_mode & 07777) == bits || fchmod(fd, bits) == 0) return true;
+  return errno == EPERM || errno == ENOTSUP || errno == ENOSYS;
+}
+
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
   const auto host = ToHost(path);
   const auto source = ToHost(newFile);
@@ -263,6 +292,9 @@ intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   switch (mode) {
     case File::Mode::Read:
       flags = O_RDONLY;
+      break;
+    case File::Mode::ReadToCopy:
+      flags = O_RDONLY | O_NOFOLLOW;
       break;
     case File::Mode::Append:
       flags = O_WRONLY | O_APPEND;
@@ -285,12 +317,16 @@ intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
     case File::Mode::Hold:
       break;
   }
+  // Only reading follows a symbolic link at the last name (see File::Mode); the open refuses it
+  // (ELOOP), so no look at the name comes before it and none can be overtaken.
+  if (mode != File::Mode::Read) flags |= O_NOFOLLOW;
   struct stat opened;
   const int fd = OpenMode(path, mode, flags, creates, opened);
   if (fd < 0) return -1;
   // A network folder whose client hides other computers' changes is not written: a write
   // there could go over what another computer wrote (AccessProblem names the cause).
-  const bool writes = mode != File::Mode::Read && mode != File::Mode::Hold;
+  const bool writes =
+      mode != File::Mode::Read && mode != File::Mode::Hold && mode != File::Mode::ReadToCopy;
   if (writes && NetworkDevice(opened.st_dev) && !DeviceProblem(opened.st_dev).empty()) {
     close(fd);
     errno = EROFS;

@@ -164,6 +164,16 @@ std::optional<std::string> NormalHostFile(const std::string& path) {
   return host;
 }
 
+// The same, but not a reparse point (a symbolic link): the search sees the name itself.
+std::optional<std::string> NormalHostFileItself(const std::string& path) {
+  const std::string host = ToHost(path);
+  WIN32_FIND_DATAA found;
+  if (!FindNormalFile(host, found) || (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return std::nullopt;
+  }
+  return host;
+}
+
 // FILETIME counts 100 ns steps from 1601-01-01 UTC.
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kSeconds1601To1970 = 11644473600;
@@ -203,8 +213,9 @@ FileInfo Stat(const std::string& path) {
   // lag behind a file that another process is still writing.
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(host.c_str(), GetFileExInfoStandard, &data)) return info;
-  return InfoOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow,
-                data.ftLastWriteTime);
+  info = InfoOf(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime);
+  info.link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  return info;
 }
 
 FileSystemSeen FileSystemOf(const std::string& folder) {
@@ -236,8 +247,9 @@ std::string StoredName(const std::string& path) {
   return found.cFileName;
 }
 
+// A symbolic link is never moved into a file's place (see the POSIX host).
 bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
-  const auto source = NormalHostFile(from);
+  const auto source = NormalHostFileItself(from);
   if (!source) return false;
   aboutToMove();
   // MoveFileA would copy across drives; a rename fails there. Never replaces a file, and the
@@ -246,7 +258,7 @@ bool Rename(const std::string& from, const std::string& to, const AboutToMove& a
 }
 
 bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
-  const auto source = NormalHostFile(from);
+  const auto source = NormalHostFileItself(from);
   if (!source) return false;
   aboutToMove();
   // Write-through: the new name is on the disk when the move returns, as the new file's data
@@ -259,7 +271,7 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
 // handles open it meanwhile: where programs keep reading a lock file, it would never go and
 // nobody could take the lock again. The file therefore first moves aside to a name of this
 // process's own, which frees its name at once, and is deleted there. Where the move fails, the
-// plain delete is tried.
+// plain delete is tried. Both act on a symbolic link itself, never on what it points to.
 bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = NormalHostFile(path);
   if (!host) return false;
@@ -387,6 +399,8 @@ std::string AccessProblem(const std::string& path, Access access) {
     return slash == std::string::npos ? Reason(error) : HostFolderProblem(host.substr(0, slash));
   }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Reason(ERROR_DIRECTORY);
+  // The attributes of the name itself: a link's, not its target's.
+  if (access == Access::Write && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return kLinkRefused;
   const DWORD rights = access == Access::Read ? GENERIC_READ : FILE_APPEND_DATA;
   const HANDLE file = CreateFileA(host.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -554,11 +568,11 @@ OVERLAPPED At(int64_t position) {
 constexpr ULONGLONG kSharingPatienceMs = 250;
 
 HANDLE OpenSharing(const std::string& host, DWORD access, DWORD share, DWORD disposition,
-                   ULONGLONG patienceMs = kSharingPatienceMs) {
+                   ULONGLONG patienceMs = kSharingPatienceMs, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
   const ULONGLONG deadline = GetTickCount64() + patienceMs;
   for (;;) {
-    const HANDLE file = CreateFileA(host.c_str(), access, share, nullptr, disposition,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(host.c_str(), access, share, nullptr, disposition, flags, nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
         GetTickCount64() >= deadline) {
       return file;
@@ -614,11 +628,12 @@ bool WriteAll(HANDLE file, std::string_view bytes, std::optional<int64_t> positi
 // A hold reads the file and may move it (delete access); it shares only reading, so writers,
 // other holds and other programs' renames and deletes are kept out. A writer holds the file
 // only while it writes: the hold waits for it a while.
-HANDLE OpenHold(const std::string& host) {
+HANDLE OpenHold(const std::string& host, DWORD flags) {
   constexpr int kTries = 8;  // each waits out up to 250 ms of sharing violations
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < kTries && file == INVALID_HANDLE_VALUE; ++attempt) {
-    file = OpenSharing(host, GENERIC_READ | DELETE, FILE_SHARE_READ, OPEN_EXISTING);
+    file = OpenSharing(host, GENERIC_READ | DELETE, FILE_SHARE_READ, OPEN_EXISTING,
+                       kSharingPatienceMs, flags);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_SHARING_VIOLATION) break;
   }
   return file;
@@ -784,6 +799,7 @@ intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   DWORD disposition = OPEN_EXISTING;
   switch (mode) {
     case File::Mode::Read:
+    case File::Mode::ReadToCopy:
       break;
     // Append-only access: every write lands at the end, even with other writers.
     case File::Mode::Append:
@@ -811,20 +827,26 @@ intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   // being written (receiving moves an interface file to its swap copy).
   // A held read shares no write access: writers cannot open the file until it is closed.
   DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  if (mode == File::Mode::Read) share |= FILE_SHARE_DELETE;
+  const bool copies = mode == File::Mode::ReadToCopy;
+  if (mode == File::Mode::Read || copies) share |= FILE_SHARE_DELETE;
   if (mode == File::Mode::ReadHeld) share = FILE_SHARE_READ | FILE_SHARE_DELETE;
-  const bool reads = mode == File::Mode::Read || mode == File::Mode::Hold;
-  const HANDLE file = mode == File::Mode::Hold
-                          ? OpenHold(ToHost(path))
-                          : OpenSharing(ToHost(path), access, share, disposition, Patience(mode));
+  const bool reads = mode == File::Mode::Read || mode == File::Mode::Hold || copies;
+  // Every mode but Read opens a reparse point (a symbolic link) itself, and refuses it below.
+  const bool follows = mode == File::Mode::Read;
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | (follows ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  const HANDLE file = mode == File::Mode::Hold ? OpenHold(ToHost(path), flags)
+                                               : OpenSharing(ToHost(path), access, share,
+                                                             disposition, Patience(mode), flags);
   if (file == INVALID_HANDLE_VALUE) return -1;
   // Only normal files: no devices, pipes or consoles behind a file name. A reader also refuses
   // a hidden or system file: such a file counts as missing, and readers that open without
-  // looking first (the interface files) must find it missing too.
-  BY_HANDLE_FILE_INFORMATION info;
+  // looking first (the interface files) must find it missing too. Every open but a plain read
+  // refuses a reparse point.
+  BY_HANDLE_FILE_INFORMATION info{};
   const bool refused = GetFileType(file) != FILE_TYPE_DISK ||
-                       (reads && (!GetFileInformationByHandle(file, &info) ||
-                                                     (info.dwFileAttributes & kNotNormal) != 0));
+                       !GetFileInformationByHandle(file, &info) ||
+                       (reads && (info.dwFileAttributes & kNotNormal) != 0) ||
+                       (!follows && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
   if (refused) {
     CloseHandle(file);
     return -1;
@@ -908,6 +930,9 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
 bool Sync(intptr_t handle) {
   return FlushFileBuffers(AsHandle(handle)) != 0 || GetLastError() == ERROR_INVALID_FUNCTION;
 }
+
+// A new file takes the access its folder passes on, as the file it replaces did.
+bool TakeAccess(intptr_t /*handle*/, intptr_t /*model*/) { return true; }
 
 // NTFS keeps a rename or a new name in its journal with the change; MoveFileEx is asked to
 // write through where a replace must be on the disk when it returns.

@@ -139,6 +139,7 @@ bool SwapCopyStale(int64_t modified, int64_t now) {
 }
 
 Recovery RecoveryOf(const Leftover& leftover) {
+  if (leftover.link && leftover.kind != Kind::kOther) return Recovery::kRemove;
   switch (leftover.kind) {
     case Kind::kSwapFile:
       if (leftover.holder == Holder::kDead) return Recovery::kRemove;
@@ -167,6 +168,7 @@ bool Remove(const std::string& path, const Leftover& judged) {
   Leftover now = judged;
   now.holder = HolderOfLockText(text);
   now.empty = info.exists && info.length == 0;
+  now.link = info.link;
   return RecoveryOf(now) == Recovery::kRemove && Platform::BreakLockFile(path, text);
 }
 
@@ -175,6 +177,7 @@ Leftover Examine(const std::string& path, int64_t now, double waitedSeconds) {
   Leftover leftover;
   if (!info.exists) return leftover;
   leftover.kind = Parse(Platform::StoredName(path)).kind;
+  leftover.link = info.link;
   leftover.empty = info.length == 0;
   leftover.holder = HolderOfLockText(Platform::ReadLockFile(path));
   leftover.stale = leftover.kind == Kind::kSwapFile ? SwapWaitOver(waitedSeconds)

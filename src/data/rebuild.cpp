@@ -107,11 +107,12 @@ Platform::File HoldDatabank(const std::string& path) {
 }
 
 // The new file beside the databank. No other program makes it while this one holds the swap
-// lock, so a file already there was left by a rebuild that died, and goes. It is made under
-// its exact name, which spares the search for the name in other cases.
+// lock, so a file already there was left by a rebuild that died, and goes (a symbolic link
+// put there goes too, even one that points nowhere). It is made under its exact name, which
+// spares the search for the name in other cases.
 Platform::File CreateFresh(const std::string& fresh) {
   Platform::File bank(fresh, Platform::File::Mode::CreateExclusive);
-  if (!bank.IsOpen() && Platform::Stat(fresh).exists && Platform::DeleteFile(fresh)) {
+  if (!bank.IsOpen() && Platform::PathTaken(fresh) && Platform::DeleteFile(fresh)) {
     bank = Platform::File(fresh, Platform::File::Mode::CreateExclusive);
   }
   return bank;
@@ -135,8 +136,10 @@ bool PutInPlace(const std::string& fresh, const std::string& path, Platform::Fil
 Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const std::string& swap,
                 const TextCopy& copy, const std::string& tail) {
   Rebuilt result;
-  // Appending and inscribing refuse a read-only databank; so does the rebuild.
-  if (bank.readOnly) return result;
+  // Appending and inscribing refuse a read-only databank, and a symbolic link at its name (their
+  // opens refuse it); so does the rebuild, which would copy the file it points to into the
+  // shared folder. The hold below refuses a link put there after this look.
+  if (bank.readOnly || bank.link) return result;
   Platform::File lock = TakeSwap(swap, path);
   if (!lock.IsOpen()) return result;  // a living program kept the lock: the databank stays
   // Beside the databank, so that one rename on the same drive puts it in place.
@@ -154,8 +157,11 @@ Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const s
       // system keeps the rename through a power cut or a crash of the system, and without
       // the sync the name could then stand for an empty or zero-filled file. One rename puts
       // it in place, on a network folder too, so this sync is the one the rule needs.
-      const bool copied = made.IsOpen() && CopyText(held, made, copy, tail, bank.length) &&
-                          !held.ReadFailed() && made.Sync();
+      // The new file takes the old one's access first: it must not open a private databank
+      // to the folder's other users, even for the moment before it is written.
+      const bool copied = made.IsOpen() && made.TakeAccessOf(held) &&
+                          CopyText(held, made, copy, tail, bank.length) && !held.ReadFailed() &&
+                          made.Sync();
       made.Close();
       // A program on another computer may have judged this lock left over and broken it: the
       // new file goes in place only while the lock is still this program's.

@@ -53,17 +53,18 @@ Layout::Leftover SwapSeen(const std::string& swap, const std::string& text, doub
   Layout::Leftover leftover;
   leftover.kind = Layout::Kind::kSwapFile;
   leftover.holder = Layout::HolderOfLockText(text);
-  if (text.empty()) {
-    // Empty now, not merely gone since the read: a lock made meanwhile must not be deleted.
-    const Platform::FileInfo info = Platform::Stat(swap);
-    leftover.empty = info.exists && info.length == 0;
-  }
+  // A look at the name, made only while a program waits on it: a symbolic link goes at once.
+  const Platform::FileInfo info = Platform::Stat(swap);
+  leftover.link = info.link;
+  // Empty now, not merely gone since the read: a lock made meanwhile must not be deleted.
+  if (text.empty()) leftover.empty = info.exists && info.length == 0;
   leftover.stale = Layout::SwapWaitOver(waited);
   return leftover;
 }
 
 // A swap file whose program is known to have died: a lock file naming a dead program, or an
-// empty file that nobody holds open (its deletion fails while one does); deleted.
+// empty file that nobody holds open (its deletion fails while one does); deleted. So is a
+// symbolic link under the swap file's name.
 bool LeftOverLock(const std::string& swap, const std::string& text) {
   const Layout::Leftover seen = SwapSeen(swap, text, 0);
   return Layout::RecoveryOf(seen) == Layout::Recovery::kRemove && Layout::Remove(swap, seen);
@@ -87,12 +88,13 @@ std::unordered_set<std::string> KeysOf(const std::string& path) {
 // place; otherwise the databank may be a copy that the dead program had only begun, or one
 // that others wrote to since: every entry of the swap file whose key the databank lacks is
 // appended to it. Nothing the databank holds is replaced, and doing it twice adds nothing.
+// A symbolic link put in the swap file's place meanwhile is neither moved nor read.
 bool RecoverSwap(const std::string& path, const std::string& swap) {
   if (!Platform::Stat(path).exists) return Platform::RenameFile(swap, path);
   const auto present = KeysOf(path);
   std::string missing;
   {
-    Platform::File file(swap, Platform::File::Mode::Read);
+    Platform::File file(swap, Platform::File::Mode::ReadToCopy);
     if (!file.IsOpen()) return false;
     Platform::LineReader reader(file);
     std::string_view line;

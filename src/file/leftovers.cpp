@@ -7,7 +7,8 @@
 // seconds (the system's rule for a stale swap file), comes back at the next removal: moved
 // back whole when the file is missing, otherwise the entries after its top entry that the file
 // lacks are appended and it goes. A finished removal's top entry is not brought back, and
-// bringing back twice adds nothing.
+// bringing back twice adds nothing. A symbolic link under a leftover's name is removed, and
+// nothing it points to is read or moved.
 //
 // A file moved aside comes back at once: its remover's hold keeps every other program from
 // renaming it while the remover lives, so a claim that succeeds finds a dead remover's file.
@@ -32,15 +33,16 @@ namespace File {
 
 namespace {
 
-// Whether the leftover `file`, of the kind `kind`, comes back now.
-bool DueBack(const std::string& file, Layout::Kind kind) {
+// The facts that decide what becomes of the leftover `file`, of the kind `kind`.
+Layout::Leftover Judged(const std::string& file, Layout::Kind kind) {
   Layout::Leftover leftover;
   leftover.kind = kind;
+  const Platform::FileInfo info = Platform::Stat(file);
+  leftover.link = info.link;
   if (kind == Layout::Kind::kSwapCopy) {
-    leftover.stale =
-        Layout::SwapCopyStale(Platform::Stat(file).modified, Platform::SecondsSinceEpoch());
+    leftover.stale = Layout::SwapCopyStale(info.modified, Platform::SecondsSinceEpoch());
   }
-  return Layout::RecoveryOf(leftover) == Layout::Recovery::kRestore;
+  return leftover;
 }
 
 // The entries of an interface text, each from its separator line up to the next one, with
@@ -78,8 +80,9 @@ bool StartsWith(std::string_view text, std::string_view start) {
   return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
 }
 
-bool ReadFileAt(const std::string& path, std::string& bytes) {
-  Platform::File file(path, Platform::File::Mode::Read);
+bool ReadFileAt(const std::string& path, std::string& bytes,
+                Platform::File::Mode mode = Platform::File::Mode::Read) {
+  Platform::File file(path, mode);
   Platform::Bytes read;
   if (!file.IsOpen() || !Platform::ReadWhole(file, read)) return false;
   bytes.assign(read.View());
@@ -105,7 +108,8 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
   const std::string claimed = FreeName(folder, name, kind);
   if (!Platform::RenameFile(leftover, claimed)) return;
   std::string copy, file;
-  if (!ReadFileAt(claimed, copy)) return;
+  // Never through a symbolic link put under the claimed name: its bytes would be appended.
+  if (!ReadFileAt(claimed, copy, Platform::File::Mode::ReadToCopy)) return;
   if (Platform::Stat(path).exists && !ReadFileAt(path, file)) return;
   std::string mendedRest, mendedWhole;
   const std::string_view rest = WithCrLfLineEnds(SplitTopEntry(copy).rest, mendedRest);
@@ -124,7 +128,17 @@ void BringBackFrom(const std::string& path, const std::string& folder, Layout::K
     const Layout::Parsed parsed = Layout::Parse(file);
     if (parsed.kind != kind || !Text::EqualNoCase(parsed.owner, name)) continue;
     const std::string leftover = folder + "\\" + file;
-    if (DueBack(leftover, kind)) BringBack(path, name, leftover, folder, kind);
+    const Layout::Leftover judged = Judged(leftover, kind);
+    switch (Layout::RecoveryOf(judged)) {
+      case Layout::Recovery::kRestore:
+        BringBack(path, name, leftover, folder, kind);
+        break;
+      case Layout::Recovery::kRemove:  // a symbolic link under a leftover's name
+        Layout::Remove(leftover, judged);
+        break;
+      case Layout::Recovery::kLeave:
+        break;
+    }
   }
 }
 

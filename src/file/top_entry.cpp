@@ -34,11 +34,12 @@ std::string FreeCopyName(const std::string& folder, const std::string& path) {
   }
 }
 
-// The new file, beside the old one so that a rename can put it in its place. It is made
-// exclusively under the first such name that can be made: a taken name fails at once, and the
-// folder is looked at only when a name could not be made for another reason.
-bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& name,
-                  std::string& channel) {
+// The new file, beside the old one so that a rename can put it in its place, with the access
+// of the file `held` has open. It is made exclusively under the first such name that can be
+// made: a taken name fails at once, and the folder is looked at only when a name could not be
+// made for another reason.
+bool WriteNewFile(const std::string& path, const Platform::File& held, std::string_view bytes,
+                  std::string& name, std::string& channel) {
   const std::string folder = Platform::FolderOf(path);
   const std::string storedName = Platform::StoredName(path);
   Platform::File file;
@@ -50,7 +51,7 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& 
   channel = ChannelText(file);
   // On the disk before it takes the file's place: a journaling file system keeps the rename
   // through a power cut, and without the sync the name could then stand for an empty file.
-  const bool written = file.IsOpen() && file.Write(bytes) && file.Sync();
+  const bool written = file.IsOpen() && file.TakeAccessOf(held) && file.Write(bytes) && file.Sync();
   const bool made = file.IsOpen();
   file.Close();
   if (made && !written) Platform::DeleteFile(name);
@@ -77,7 +78,7 @@ Removal Remove(const std::string& path, std::string& taken) {
   }
   const EntrySplit parts = SplitTopEntry(bytes.View());
   std::string mended;
-  if (WriteNewFile(path, WithCrLfLineEnds(parts.rest, mended), removal.newFile,
+  if (WriteNewFile(path, held, WithCrLfLineEnds(parts.rest, mended), removal.newFile,
                    removal.channelNew)) {
     removal.removed = Platform::ReplaceHeldFile(held, path, removal.newFile);
     if (!removal.removed) Platform::DeleteFile(removal.newFile);

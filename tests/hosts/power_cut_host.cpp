@@ -110,7 +110,8 @@ bool PowerCutHost::Moved(bool moved, const std::string& from, const std::string&
 
 intptr_t PowerCutHost::Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   const intptr_t handle = inner_.Open(path, mode, seen);
-  if (mode != File::Mode::Read && mode != File::Mode::Hold) Opened(handle, path, mode);
+  const bool reads = mode == File::Mode::Read || mode == File::Mode::ReadToCopy;
+  if (!reads && mode != File::Mode::Hold) Opened(handle, path, mode);
   return handle;
 }
 

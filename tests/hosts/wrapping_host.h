@@ -91,6 +91,9 @@ class WrappingHost : public Host {
   bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override {
     return inner_.ReplaceHeld(handle, path, newFile);
   }
+  bool TakeAccess(intptr_t handle, intptr_t model) override {
+    return inner_.TakeAccess(handle, model);
+  }
   bool TerminalSpeaksUtf8() override { return inner_.TerminalSpeaksUtf8(); }
   std::string GetEnv(const std::string& name) override { return inner_.GetEnv(name); }
   void SetEnv(const std::string& name, const std::string& value) override {

@@ -277,8 +277,9 @@ std::string Fate(const Found& found) {
   switch (found.recovery) {
     case Layout::Recovery::kRemove:
       return meets + " removes it: " +
-             (found.seen.holder == Layout::Holder::kDead ? "the program that made it died"
-                                                         : "it is empty");
+             (found.seen.link ? "it is a symbolic link, which no program follows or brings back"
+              : found.seen.holder == Layout::Holder::kDead ? "the program that made it died"
+                                                           : "it is empty");
     case Layout::Recovery::kRestore:
       return meets + " brings it back";
     case Layout::Recovery::kLeave:
@@ -324,9 +325,13 @@ void CheckLeftovers(const Entries& root, const std::string& temp, bool fix, Repo
     const bool bank = one.kind == Layout::Kind::kSwapFile;
     const Platform::FileInfo info = Platform::Stat(one.path);
     if (!info.exists) continue;  // gone meanwhile: its program finished
+    // What a symbolic link points to is not the system's: nothing of it is read or shown.
+    const std::string held = info.link ? "a symbolic link"
+                                       : std::to_string(now - info.modified) + " s old, " +
+                                             std::to_string(Waiting(one.path, bank)) +
+                                             (bank ? " entries" : " entries waiting");
     const std::string detail =
-        one.path + ": " + std::to_string(now - info.modified) + " s old, " +
-        std::to_string(Waiting(one.path, bank)) + (bank ? " entries" : " entries waiting") +
+        one.path + ": " + held +
         (one.owner.empty() ? ", of no file the root databank names" : ", of " + one.owner);
     const std::string what = bank ? "swap file" : "swap copy";
     const std::string fixed = fix ? Fix(one) : std::string();
