@@ -13,7 +13,8 @@ double SecondsBetween(double from, double to) {
 bool Deadline::Passed(double atLeast) {
   const double limit = std::max(seconds_, atLeast);
   constexpr double kLooksASecond = 1000;
-  return static_cast<double>(++looks_) > limit * kLooksASecond || since_.Elapsed() > limit;
+  if (!since_) since_.emplace();
+  return static_cast<double>(++looks_) > limit * kLooksASecond || since_->Elapsed() > limit;
 }
 
 }  // namespace Platform

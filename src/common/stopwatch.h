@@ -4,6 +4,7 @@
 // so that tests run the waits on the fake clock), counted across midnight.
 
 #include <cstdint>
+#include <optional>
 
 #include "common/platform.h"
 
@@ -25,9 +26,9 @@ class Stopwatch {
   double start_;
 };
 
-// The end of one wait on another program: its seconds on the time-of-day clock, or as many
-// looks as would fill them a millisecond apart, whichever comes first, so that a wait ends
-// also while the clock stands still.
+// The end of one wait on another program: its seconds on the time-of-day clock from the first
+// look, or as many looks as would fill them a millisecond apart, whichever comes first, so that
+// a wait ends also while the clock stands still. A wait that never looks reads no clock.
 class Deadline {
  public:
   explicit Deadline(double seconds) : seconds_(seconds) {}
@@ -36,7 +37,7 @@ class Deadline {
   bool Passed(double atLeast = 0);
 
  private:
-  Stopwatch since_;
+  std::optional<Stopwatch> since_;
   double seconds_;
   int64_t looks_ = 0;
 };

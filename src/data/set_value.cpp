@@ -154,6 +154,21 @@ bool MayBeLost(const std::string& name, const std::string& path, const Platform:
   return RebuildUnderWay(name) || bank.StillAt(path) == Platform::File::Named::No;
 }
 
+// A rebuild that a living program holds stands in the way: nothing is written in place, where
+// the rebuild would drop it. The key is looked for all the same, so that a value that needs a
+// rebuild goes the standard way, under the swap-file lock, and the log tells how it went.
+void RefuseInPlace(Outcome& out, const std::string& name, const std::string& path,
+                   const std::string& key, const std::string& value) {
+  Platform::File bank(path, Platform::File::Mode::Read);
+  const KeyLine line = FindKeyLine(bank, path, key);
+  if (line.found && (Text::SameText(line.storedValue, value) || NeedsRebuild(line, value))) {
+    Overwrite(out, name, path, key, value, bank, line);
+    return;
+  }
+  out.methods += line.found ? "Overwriting existant. Inscribing. " : "Appending. ";
+  out.ok = false;
+}
+
 // Appends or inscribes the value (or rebuilds when it does not fit), as SetValue does after the
 // write-cache check. Where the file system cannot tell one file from another (sshfs), the
 // append or inscribing takes the rebuild's lock for its moment instead of looking afterwards.
@@ -176,7 +191,7 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
     bank = OpenForSearch(name, path, heldUp);
   }
   if (heldUp) {
-    out.ok = false;
+    RefuseInPlace(out, name, path, key, value);
     ReleaseWritersLock(guard, name);
     return placed;
   }

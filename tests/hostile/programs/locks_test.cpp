@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "hostile/lock_texts.h"
@@ -31,7 +32,11 @@ class LockProgramTest : public ZavCliTest {
 
 TEST_F(LockProgramTest, AProcessNumberOutOfRangeIsALockThatCannotBeTold) {
   WriteBytes(kSwap, ThisComputers("99999999999999999999", "1"));
-  const Outcome set = Zav({"set", kBank, "Key", "a longer value than before"});
+  // The time-out of a swap file is logged beside the program: a copy of its own keeps that log
+  // from the other tests' programs.
+  const std::filesystem::path program = Scratch() / std::filesystem::path(ZAV_PROGRAM).filename();
+  std::filesystem::copy_file(ZAV_PROGRAM, program);
+  const Outcome set = Run(program.string(), {"set", kBank, "Key", "a longer value than before"});
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(ReadBytes(kBank), "Other=kept\r\nKey=a longer value than before\r\n");
 }
