@@ -153,6 +153,26 @@ std::string FolderProblem(const std::string& folder);
 // in Windows form, its host path and the problem. Touches no file.
 std::string Explain(const std::string& path, const std::string& problem);
 
+// ---- Waiting for other programs ----------------------------------------------------------------
+
+// How long one wait on another program lasts at most, in seconds: for a swap file, a lock file
+// or the writers' turn of an interface file while a living program holds it. The call that
+// waited then fails, writes nothing and tells why (WaitFailure). A lock whose holder cannot be
+// told (another computer, a text that names no program) is waited for until it has stood
+// unchanged for the system's seven seconds and is taken as left over, even under a smaller
+// bound. 30 seconds, unless the environment variable ZAV_WAIT_SECONDS (a number of seconds,
+// read at the first wait) or SetWaitSeconds names another.
+double WaitSeconds();
+// Sets that bound for the rest of the run: from 0 (a living holder is not waited for) to 3600
+// seconds. False, and nothing changed, for any other number.
+bool SetWaitSeconds(double seconds);
+
+// Why the last wait on another program gave up since ClearWaitFailure: the lock's path and who
+// holds it, "C:\Temp\MEB.Root.FileLoc.TMP is held by process 1 on host"; empty when no wait
+// gave up. A program clears it before a call whose failure it wants to explain.
+std::string WaitFailure();
+void ClearWaitFailure();
+
 // ---- Environment -------------------------------------------------------------------------------
 
 // An environment variable, empty when missing; an absolute host path comes in Windows form.

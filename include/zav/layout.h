@@ -79,10 +79,6 @@ bool SwapWaitOver(double waitedSeconds);
 // 1970-01-01 UTC): it is older than kStaleAfterSeconds.
 bool SwapCopyStale(int64_t modified, int64_t now);
 
-// Seconds a sender or a removal waits for the writers' lock of an interface file while a
-// living program holds it.
-inline constexpr double kWritersPatienceSeconds = 5.0;
-
 // ---- The STATUS databank's size ---------------------------------------------------------------
 
 // Longer than this many bytes, the STATUS databank makes every program stop at its start and

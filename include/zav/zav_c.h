@@ -27,10 +27,10 @@
  * Threads. The library keeps its state (caches, start-up, the last sender, the logging
  * switches) once for the whole process. Every operation of this header may be called from any
  * thread: the operations run one at a time, each holding one lock of the process for its whole
- * length, so that a long wait in one thread (a swap file held by another program, up to 7 s;
- * zav_register_application, up to 5 s; zav_ensure_running, up to 30 s) holds up the others'
- * calls meanwhile. zav_last_error(), zav_version() and zav_status_text() take no lock and run
- * at once on any thread. The shared library holds a library of its own: a program that also
+ * length, so that a long wait in one thread (a lock held by another program, up to
+ * zav_wait_seconds; zav_register_application, up to 5 s more; zav_ensure_running, up to 30 s)
+ * holds up the others' calls meanwhile. zav_last_error(), zav_version() and zav_status_text()
+ * take no lock and run at once on any thread. The shared library holds a library of its own: a program that also
  * links the static C++ library has two sets of state, which meet only through the shared files,
  * as two programs do, and its C++ calls are not covered by this lock.
  */
@@ -79,6 +79,16 @@ ZAV_C_API const char* zav_status_text(zav_status status);
 
 /* The library's version, "major.minor.patch". */
 ZAV_C_API const char* zav_version(void);
+
+/* ---- Waiting for other programs ------------------------------------------------------------ */
+
+/* How long, in seconds, one wait lasts at most while a living program holds a lock that a call
+ * needs (a swap file, the writers' turn of an interface file): from 0 to 3600, for the rest of
+ * the run. 30 unless this call or the environment variable ZAV_WAIT_SECONDS sets another. A call
+ * whose wait runs out returns ZAV_E_FAILED, and zav_last_error() names the lock's path and its
+ * holder ("... is held by process 1 on host"). ZAV_E_INVALID_ARGUMENT for any other number. */
+ZAV_C_API zav_status zav_set_wait_seconds(double seconds);
+ZAV_C_API zav_status zav_wait_seconds(double* seconds);
 
 /* ---- Activity logs ----------------------------------------------------------------------- */
 

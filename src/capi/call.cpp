@@ -8,7 +8,13 @@ namespace CApi {
 void Refuse(zav_status status, std::string text) { throw Refusal{status, std::move(text)}; }
 
 void Require(bool done, const char* failure) {
-  if (!done) Refuse(ZAV_E_FAILED, failure);
+  if (done) return;
+  const std::string held = Platform::WaitFailure();
+  Refuse(ZAV_E_FAILED, held.empty() ? std::string(failure) : std::string(failure) + ": " + held);
+}
+
+void RequireNoWaitFailure(const char* failure) {
+  if (!Platform::WaitFailure().empty()) Require(false, failure);
 }
 
 std::string Text(const char* text, const char* what) {

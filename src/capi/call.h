@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "zav/host.h"
 #include "zav/zav_c.h"
 
 namespace CApi {
@@ -23,8 +24,12 @@ struct Refusal {
   std::string text;
 };
 [[noreturn]] void Refuse(zav_status status, std::string text);
-// Refuses with ZAV_E_FAILED and the text unless the operation was done.
+// Refuses with ZAV_E_FAILED and the text unless the operation was done; the text then ends
+// with the lock and holder that a wait gave up on, if one did.
 void Require(bool done, const char* failure);
+// Refuses with ZAV_E_FAILED when a wait on another program's lock gave up during the call
+// (Platform::WaitFailure): the operation did not do its part.
+void RequireNoWaitFailure(const char* failure);
 
 // A text argument, copied; refused when null. Key also refuses a line break or "=", Value a
 // line break: in a databank either would end the entry early and start another one.
@@ -75,6 +80,7 @@ zav_status Run(const char* call, Body&& body) noexcept {
   ErrorText().clear();
   try {
     const std::lock_guard<std::mutex> hold(Lock());
+    Platform::ClearWaitFailure();
     body();
     return ZAV_OK;
   } catch (const Refusal& refusal) {

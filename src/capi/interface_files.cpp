@@ -28,6 +28,7 @@ zav_status zav_read_interface_file(const char* path, char* out, size_t size, siz
 zav_status zav_remove_top_entry(const char* path, int* removed) {
   return CApi::Run("zav_remove_top_entry", [&] {
     const bool gone = File::RemoveTopEntry(CApi::Text(path, "path"));
+    if (!gone) CApi::RequireNoWaitFailure("the top entry could not be removed");
     if (removed) *removed = CApi::Flag(gone);
   });
 }
@@ -43,6 +44,7 @@ zav_status zav_take_top_entry(const char* path, char* out, size_t size, size_t* 
       text = std::move(*kept);
     } else {
       File::TakeTopEntry(resolved, text);
+      if (text.empty()) CApi::RequireNoWaitFailure("the top entry could not be taken");
     }
     CApi::GiveOrKeep(slot, entry, text);
   });

@@ -1,8 +1,10 @@
-// The C interface's calls about itself and the activity logs: errors, version, log switches.
+// The C interface's calls about itself and the activity logs: errors, version, the wait's
+// bound, log switches.
 
 #include "capi/call.h"
 #include "zav/data.h"
 #include "zav/file.h"
+#include "zav/host.h"
 #include "zav/io.h"
 #include "zav/log.h"
 #include "zav/status.h"
@@ -59,6 +61,18 @@ const char* zav_status_text(zav_status status) {
 }
 
 const char* zav_version(void) { return ZAV::Version(); }
+
+zav_status zav_set_wait_seconds(double seconds) {
+  return CApi::Run("zav_set_wait_seconds", [&] {
+    if (!Platform::SetWaitSeconds(seconds))
+      CApi::Refuse(ZAV_E_INVALID_ARGUMENT, "seconds is not a number from 0 to 3600");
+  });
+}
+
+zav_status zav_wait_seconds(double* seconds) {
+  return CApi::RunSetting("zav_wait_seconds", seconds, "seconds",
+                          [] { return Platform::WaitSeconds(); });
+}
 
 zav_status zav_reset_log(zav_log log, int keep_old) {
   return CApi::Run("zav_reset_log", [&] { SwitchOf(log).reset(keep_old != 0); });

@@ -39,7 +39,9 @@ zav_status zav_receive_message(const char* app, zav_receive_kind kind, char* out
       CApi::Refuse(ZAV_E_INVALID_ARGUMENT, "kind " + std::to_string(kind) + " is unknown");
     const std::string slot = "message\n" + std::to_string(kind) + "\n" + name;
     auto kept = CApi::TakeKept(slot);
-    CApi::GiveOrKeep(slot, message, kept ? *kept : IO::ReceiveIOMessage(name, kind));
+    const std::string text = kept ? *kept : IO::ReceiveIOMessage(name, kind);
+    if (text.empty()) CApi::RequireNoWaitFailure("the message could not be taken");
+    CApi::GiveOrKeep(slot, message, text);
   });
 }
 

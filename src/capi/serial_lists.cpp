@@ -15,6 +15,7 @@ zav_status zav_append_serial(const char* name, const char* prefix, const char* v
   return CApi::Run("zav_append_serial", [&] {
     Data::AppendSerial(CApi::Text(name, "name"), CApi::Key(prefix, "prefix"),
                        CApi::Value(value, "value"));
+    CApi::RequireNoWaitFailure("the entry could not be appended");
   });
 }
 
@@ -23,6 +24,7 @@ zav_status zav_simple_add_serial(const char* name, const char* prefix, const cha
   return CApi::Run("zav_simple_add_serial", [&] {
     Data::SimpleAddSerial(CApi::Text(name, "name"), CApi::Key(prefix, "prefix"),
                           CApi::Value(value, "value"), number);
+    CApi::RequireNoWaitFailure("the entry could not be written");
   });
 }
 
@@ -46,12 +48,14 @@ zav_status zav_remove_serial(const char* name, const char* prefix, const char* v
   return CApi::Run("zav_remove_serial", [&] {
     Data::RemoveSerial(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"),
                        CApi::Text(value, "value"));
+    CApi::RequireNoWaitFailure("the entry could not be removed");
   });
 }
 
 zav_status zav_remove_all_serials(const char* name, const char* prefix) {
   return CApi::Run("zav_remove_all_serials", [&] {
     Data::RemoveAllSerials(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"));
+    CApi::RequireNoWaitFailure("the entries could not be removed");
   });
 }
 

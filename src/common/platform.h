@@ -177,11 +177,21 @@ LockOwner OwnerOfLock(std::string_view text);
 // link.
 std::string ReadLockFile(const std::string& path);
 
+// Who holds a lock, by its text, for a person to read: "process 1 on host", or, for a text that
+// names no program, "a program that cannot be told" and what the text shows.
+std::string HolderOfLock(std::string_view text);
+
+// A wait on the lock at `path` whose text is `text` gives up: WaitFailure tells so, and for one
+// bound (WaitSeconds) from now a wait on that lock with that holder gives up at once
+// (GivenUpOn), so that an operation of several writes waits once, not once for each.
+void GiveUpOn(const std::string& path, std::string_view text);
+bool GivenUpOn(const std::string& path, std::string_view text);
+
 // Takes the lock file at `path`, waiting while another program holds it: a lock whose program
 // died goes at once, one whose holder cannot be told once it has stood unchanged for seven
-// seconds; a living holder is never broken. Not open when the wait ran out after `patience`
-// seconds.
-File TakeLockFile(const std::string& path, double patience);
+// seconds; a living holder is never broken. Not open when the wait ran out (WaitSeconds; the
+// reason: WaitFailure).
+File TakeLockFile(const std::string& path);
 // Deletes the lock file at `path` if it still holds this program's text, and closes `lock`.
 void ReleaseLockFile(File& lock, const std::string& path);
 // Deletes a lock judged left over, unless another lock took its place meanwhile.

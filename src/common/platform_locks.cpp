@@ -39,6 +39,35 @@ std::string_view Owner(std::string_view text) {
   return text;
 }
 
+// The blank-separated words of a text.
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+bool IsProcessNumber(std::string_view word) {
+  constexpr size_t kMostDigits = 20;
+  return !word.empty() && word.size() <= kMostDigits &&
+         word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A text from the shared folder as a message may quote it: on one line, control bytes as "?",
+// cut short when long.
+std::string Shown(std::string_view text) {
+  constexpr size_t kMostShown = 80;
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  std::string shown(text.substr(0, kMostShown));
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text.size() > kMostShown ? shown + "..." : shown;
+}
+
 // A lock is made holding its whole text, line end and all (see CreateLock). A text without
 // it, empty, cut short or zero-filled, is what a power cut or a crash of the system left of a
 // lock whose data never reached the disk (or, on Windows, a lock in the moment between its
@@ -99,6 +128,16 @@ LockOwner OwnerOfLock(std::string_view text) {
   return CurrentHost().OwnerState(std::string(Owner(text)));
 }
 
+std::string HolderOfLock(std::string_view text) {
+  // kind, computer, boot, process, start
+  const std::vector<std::string> words = IsLockText(text) ? Words(Owner(text)) : Words("");
+  if (words.size() == 5 && IsProcessNumber(words[3])) {
+    return "process " + words[3] + " on " + Shown(words[1]);
+  }
+  const std::string what = text.empty() ? "an empty lock" : "\"" + Shown(text) + "\"";
+  return "a program that cannot be told (" + what + ")";
+}
+
 // A lock is never a symbolic link: nothing of the file one points to is judged or kept.
 std::string ReadLockFile(const std::string& path) {
   File file(path, File::Mode::ReadToCopy);
@@ -114,18 +153,13 @@ bool BreakLockFile(const std::string& path, std::string_view judged) {
   return ReadLockFile(path) == judged && DeleteFile(path);
 }
 
-File TakeLockFile(const std::string& path, double patience) {
+File TakeLockFile(const std::string& path) {
   if (std::find(Held().begin(), Held().end(), path) != Held().end()) return File();
-  // The patience runs for one holder: a lock that passes from program to program (a busy
-  // queue) is waited for on, up to ten times as long. Also bounded by tries, about a
-  // millisecond apart, should the clock stand still.
-  Stopwatch trying;
-  const Stopwatch overall;
-  constexpr double kBusyTimes = 10;
-  int64_t mostTries = static_cast<int64_t>(patience * 1000);
-  std::optional<std::string> seen;
+  // One bound for the whole wait, however often the lock passes from program to program; a
+  // holder that cannot be told gets the time it takes to judge its lock left over.
+  Deadline deadline(WaitSeconds());
   constexpr int kUnseenTries = 100;  // a lock that cannot be made, with nothing in the way
-  for (int64_t tries = 1, unseen = 0;; ++tries) {
+  for (int unseen = 0;;) {
     File lock = File::Lock(path, LockText());
     if (lock.IsOpen()) {
       Held().push_back(path);
@@ -139,11 +173,6 @@ File TakeLockFile(const std::string& path, double patience) {
     const FileInfo info = Stat(path);
     const double unchanged =
         StandingFor(path, {text, info.identity, info.modified, info.modifiedNs});
-    if (text != seen) {
-      seen = text;
-      trying = Stopwatch();
-      mostTries = tries + static_cast<int64_t>(patience * 1000);
-    }
     // This program's own text: a lock it could not delete when it was done (it holds none
     // while it waits for one).
     const LockOwner owner =
@@ -155,8 +184,9 @@ File TakeLockFile(const std::string& path, double patience) {
       Standings().erase(path);
       continue;
     }
-    if (trying.Elapsed() > patience || tries >= mostTries ||
-        overall.Elapsed() > kBusyTimes * patience) {
+    const double judging = owner == LockOwner::Unknown ? kUnchangedFor + 1 : 0;
+    if (GivenUpOn(path, text) || deadline.Passed(judging)) {
+      GiveUpOn(path, text);
       return lock;
     }
     Yield(1);

@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -272,7 +273,7 @@ std::string FirstLine(const char* file) {
 std::string StartOf(const std::string& process) {
   const std::string stat = FirstLine(("/proc/" + process + "/stat").c_str());
   const size_t name = stat.rfind(')');
-  if (name == std::string::npos) return {};
+  if (name == std::string::npos || name + 2 > stat.size()) return {};
   std::istringstream fields(stat.substr(name + 2));
   std::string field;
   for (int i = 3; i <= 22 && fields >> field; ++i) {
@@ -304,12 +305,19 @@ LockOwner OwnerState(const std::string& owner) {
   std::istringstream fields(owner);
   std::string kind, computer, boot, process, start;
   if (!(fields >> kind >> computer >> boot >> process >> start)) return LockOwner::Unknown;
+  // A number that no process can have (out of range, signed, not a number) names nobody
+  // that can be told: the lock is judged by how long it stands.
+  pid_t number = 0;
+  const char* end = process.data() + process.size();
+  const auto read = std::from_chars(process.data(), end, number);
   if (kind != "posix" || computer != Computer() || boot != Boot() || boot == "-" ||
-      process.find_first_not_of("0123456789") != std::string::npos) {
+      read.ec != std::errc() || read.ptr != end || number <= 0) {
     return LockOwner::Unknown;
   }
-  const std::string now = StartOf(process);
-  if (now.empty()) return kill(std::stoi(process), 0) == 0 || errno == EPERM ? LockOwner::Unknown : LockOwner::Dead;
+  const std::string now = StartOf(std::to_string(number));
+  if (now.empty()) {
+    return kill(number, 0) == 0 || errno == EPERM ? LockOwner::Unknown : LockOwner::Dead;
+  }
   return now == start ? LockOwner::Alive : LockOwner::Dead;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -41,7 +42,7 @@ std::string Unescaped(const std::string& field) {
     const std::string digits = field.substr(i + 1, 3);
     if (field[i] == '\\' && digits.size() == 3 &&
         digits.find_first_not_of("01234567") == std::string::npos) {
-      out += static_cast<char>(std::stoi(digits, nullptr, 8));
+      out += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
       i += 3;
     } else {
       out += field[i];
@@ -64,7 +65,12 @@ std::vector<MountSeen> ReadMounts() {
     fields >> mount.type >> mount.source >> mount.superOptions;
     const size_t colon = device.find(':');
     if (colon == std::string::npos) continue;
-    mount.device = makedev(std::stoul(device.substr(0, colon)), std::stoul(device.substr(colon + 1)));
+    unsigned major = 0, minor = 0;
+    const char* end = device.data() + device.size();
+    const auto first = std::from_chars(device.data(), device.data() + colon, major);
+    const auto second = std::from_chars(device.data() + colon + 1, end, minor);
+    if (first.ec != std::errc() || second.ec != std::errc() || second.ptr != end) continue;
+    mount.device = makedev(major, minor);
     mount.point = Unescaped(point);
     mount.source = Unescaped(mount.source);
     mount.options = options;

@@ -12,9 +12,11 @@
 #undef Yield
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <chrono>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -775,13 +777,18 @@ std::string ProcessOwner() {
 }
 
 LockOwner OwnerState(const std::string& owner) {
-  char kind[16] = {}, computer[256] = {}, boot[64] = {}, start[32] = {};
-  unsigned long process = 0;
-  if (std::sscanf(owner.c_str(), "%15s %255s %63s %lu %31s", kind, computer, boot, &process,
-                  start) != 5 ||
-      std::string(kind) != "windows" || computer != Computer()) {
+  std::istringstream fields(owner);
+  std::string kind, computer, boot, number, start;
+  if (!(fields >> kind >> computer >> boot >> number >> start) || kind != "windows" ||
+      computer != Computer()) {
     return LockOwner::Unknown;
   }
+  // A number that no process can have (out of range, signed, not a number) names nobody that
+  // can be told: the lock is judged by how long it stands.
+  DWORD process = 0;
+  const char* end = number.data() + number.size();
+  const auto read = std::from_chars(number.data(), end, process);
+  if (read.ec != std::errc() || read.ptr != end) return LockOwner::Unknown;
   const HANDLE handle =
       OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
   if (!handle) {

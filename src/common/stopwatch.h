@@ -3,6 +3,9 @@
 // The one way every wait counts its time: seconds on the time-of-day clock (Platform::Timer,
 // so that tests run the waits on the fake clock), counted across midnight.
 
+#include <cstdint>
+#include <optional>
+
 #include "common/platform.h"
 
 namespace Platform {
@@ -21,6 +24,22 @@ class Stopwatch {
 
  private:
   double start_;
+};
+
+// The end of one wait on another program: its seconds on the time-of-day clock from the first
+// look, or as many looks as would fill them a millisecond apart, whichever comes first, so that
+// a wait ends also while the clock stands still. A wait that never looks reads no clock.
+class Deadline {
+ public:
+  explicit Deadline(double seconds) : seconds_(seconds) {}
+  // Counts one look; true once the wait has lasted its seconds, or `atLeast` when that is
+  // longer.
+  bool Passed(double atLeast = 0);
+
+ private:
+  std::optional<Stopwatch> since_;
+  double seconds_;
+  int64_t looks_ = 0;
 };
 
 }  // namespace Platform

@@ -126,9 +126,10 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
   int channel = 0;
   if (removed) {
     // Another program may have appended a line without its line end in the meantime.
-    Platform::File bank = OpenForSearch(name, path);
+    bool heldUp = false;
+    Platform::File bank = OpenForSearch(name, path, heldUp);
     const KeyLine line = FindKeyLine(bank, path, key);
-    appended = AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
+    appended = !heldUp && AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen);
     channel = bank.Channel();
     ForgetImage(path);
   }

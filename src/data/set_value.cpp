@@ -4,11 +4,13 @@
 // reached the file is remembered in the write cache so that Query can answer without reading.
 
 #include "common/platform.h"
+#include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "data/image.h"
 #include "data/state.h"
 #include "data/writing.h"
+#include "zav/layout.h"
 #include "zav/log.h"
 
 namespace Data {
@@ -152,6 +154,21 @@ bool MayBeLost(const std::string& name, const std::string& path, const Platform:
   return RebuildUnderWay(name) || bank.StillAt(path) == Platform::File::Named::No;
 }
 
+// A rebuild that a living program holds stands in the way: nothing is written in place, where
+// the rebuild would drop it. The key is looked for all the same, so that a value that needs a
+// rebuild goes the standard way, under the swap-file lock, and the log tells how it went.
+void RefuseInPlace(Outcome& out, const std::string& name, const std::string& path,
+                   const std::string& key, const std::string& value) {
+  Platform::File bank(path, Platform::File::Mode::Read);
+  const KeyLine line = FindKeyLine(bank, path, key);
+  if (line.found && (Text::SameText(line.storedValue, value) || NeedsRebuild(line, value))) {
+    Overwrite(out, name, path, key, value, bank, line);
+    return;
+  }
+  out.methods += line.found ? "Overwriting existant. Inscribing. " : "Appending. ";
+  out.ok = false;
+}
+
 // Appends or inscribes the value (or rebuilds when it does not fit), as SetValue does after the
 // write-cache check. Where the file system cannot tell one file from another (sshfs), the
 // append or inscribing takes the rebuild's lock for its moment instead of looking afterwards.
@@ -161,19 +178,22 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
   Platform::File guard;
   // A missing file opens neither way; it is then created by the append, unless a dead
   // program's swap file holds it (then it comes back first, or the write is refused).
-  Platform::File bank = OpenForSearch(name, path);
-  if (!bank.IsOpen() && !Platform::Stat(path).exists) {
-    if (!AwaitMissingDatabank(name)) {
-      out.ok = false;
-      return placed;
-    }
-    bank = OpenForSearch(name, path);
+  bool heldUp = false;
+  Platform::File bank = OpenForSearch(name, path, heldUp);
+  if (!heldUp && !bank.IsOpen() && !Platform::Stat(path).exists) {
+    heldUp = !AwaitMissingDatabank(name);
+    if (!heldUp) bank = OpenForSearch(name, path, heldUp);
   }
   // Told by what the open saw, so that a local write pays no look more.
-  if (bank.Seen().remote && bank.Seen().identity == 0) {
+  if (!heldUp && bank.Seen().remote && bank.Seen().identity == 0) {
     bank.Close();
     guard = TakeWritersLock(name, path);
-    bank = OpenForSearch(name, path);
+    bank = OpenForSearch(name, path, heldUp);
+  }
+  if (heldUp) {
+    RefuseInPlace(out, name, path, key, value);
+    ReleaseWritersLock(guard, name);
+    return placed;
   }
   const KeyLine line = FindKeyLine(bank, path, key);
   out.opened = bank.Seen();
@@ -236,16 +256,21 @@ bool WriteValue(const std::string& name, const std::string& key, const std::stri
 
   if (AlreadyWritten(path, key, value)) return true;
 
+  Platform::Deadline deadline(Platform::WaitSeconds());
   for (int attempt = 1;; ++attempt) {
     const Placed placed = WriteInPlace(out, name, path, key, value);
     if (!placed.mayBeLost) break;
-    if (attempt == kWriteAttempts) {
+    if (attempt == kWriteAttempts || deadline.Passed(Layout::kStaleAfterSeconds + 1)) {
       out.ok = false;  // not known to have been kept: not reported as written
       break;
     }
     // The value went into a file that a rebuild was replacing: once the rebuild is over the
     // write goes again, and finds the value already recorded when the rebuild carried it over.
-    AwaitRebuild(name);
+    // A rebuild that a living program holds past the bound may yet drop it: not written.
+    if (!AwaitRebuild(name)) {
+      out.ok = false;
+      break;
+    }
     out = Outcome{};
     out.written = value;
   }

@@ -121,18 +121,40 @@ bool SwapStands(const std::string& swap, Look look) {
   return look == Look::ExactName ? Platform::ExactFileExists(swap) : Platform::Stat(swap).exists;
 }
 
+// Brings a swap file that has been waited on for `waited` seconds back or removes it, as its
+// recovery says; kLeave while its holder lives or it is not stale yet. False when it should go
+// and cannot.
+bool Recover(const std::string& swap, const std::string& path, const std::string& text,
+             double waited, Layout::Recovery& recovery) {
+  const Layout::Leftover seen = SwapSeen(swap, text, waited);
+  recovery = Layout::RecoveryOf(seen);
+  if (recovery == Layout::Recovery::kRemove) return Layout::Remove(swap, seen);
+  if (recovery == Layout::Recovery::kRestore) return RecoverSwap(path, swap);
+  return true;
+}
+
 // Waits while the swap file stands; a stale one is brought back (RecoverSwap). False when the
-// wait ended with the file still there: a living program holds it.
+// wait ended with the file still there (the reason: Platform::WaitFailure): a living program
+// held it for the whole bound (Platform::WaitSeconds), or a stale one could not be brought back.
 bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
   std::optional<Platform::Stopwatch> waiting;  // from the first look that found the file
   Platform::Stopwatch sinceWaitingText(0);     // a waiting mark rounded up may stand ahead
+  Platform::Deadline deadline(Platform::WaitSeconds());
   std::string seen;                            // the lock's text when the wait began
   std::string text;
+  bool alive = false;  // the text names a living program
   // The lock's text is read now and then, not at every look: on Windows a lock held open by a
   // reader stays in the way of its next owner after its deletion.
   for (int looks = 0; SwapStands(swap, look); ++looks) {
-    if (looks % 64 == 0) text = Platform::ReadLockFile(swap);
-    if (LeftOverLock(swap, text)) continue;
+    if (looks % 64 == 0) {
+      text = Platform::ReadLockFile(swap);
+      alive = Layout::HolderOfLockText(text) == Layout::Holder::kAlive;
+    }
+    // Removed at once; one that comes back again and again still ends the wait.
+    if (LeftOverLock(swap, text)) {
+      if (deadline.Passed(Layout::kStaleAfterSeconds + 1)) break;
+      continue;
+    }
     Platform::Yield(1);
     const double now = Platform::Timer();
     // Another program's lock that took the place of the one waited for has its own time.
@@ -146,19 +168,22 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
       sinceWaitingText = Platform::Stopwatch(std::nearbyint(now));
     }
     const double waited = waiting->Elapsed(now);
+    // A swap file that a living program holds is waited for up to the bound, and never
+    // removed: the wait ends, and the caller's write fails without writing. Any other gets
+    // the time it takes to be judged stale, even under a shorter bound.
+    Layout::Recovery recovery = Layout::Recovery::kLeave;
     if (Layout::SwapWaitOver(waited)) {
-      // A swap file that a living program holds would keep every writer waiting for ever:
-      // the wait ends, and the caller's creation of the still-present file fails safely.
-      // One that should have gone at once and did not cannot be deleted: the wait ends too.
-      const Layout::Leftover seen = SwapSeen(swap, text, waited);
-      const Layout::Recovery recovery = Layout::RecoveryOf(seen);
-      if (recovery == Layout::Recovery::kLeave) return false;
-      if (recovery == Layout::Recovery::kRemove && !Layout::Remove(swap, seen)) return false;
-      if (recovery == Layout::Recovery::kRestore && !RecoverSwap(path, swap)) return false;
-      Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
+      if (!Recover(swap, path, text, waited, recovery)) break;
+      if (recovery != Layout::Recovery::kLeave) {
+        Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
+      }
     }
+    const double judging = alive ? 0 : Layout::kStaleAfterSeconds + 1;
+    if (Platform::GivenUpOn(swap, text) || deadline.Passed(judging)) break;
   }
-  return true;
+  if (!SwapStands(swap, look)) return true;
+  Platform::GiveUpOn(swap, text);
+  return false;
 }
 
 // AwaitSwap, remembering a lock that a living program kept through the whole time-out.
@@ -200,15 +225,20 @@ bool AwaitRebuild(const std::string& name) {
 // for the winner's rebuild and try again, instead of giving up on a write that nothing stands
 // in the way of. A lock just deleted may refuse its creation for a moment without standing
 // (on Windows while another program still has it open), so a failure with no lock in sight is
-// tried again a few times before it counts. Bounded by the time-out, so a lock taken over and
-// over ends the tries.
+// tried again a few times before it counts. Bounded by the wait's bound, so a lock taken over
+// and over ends the tries.
 Platform::File TakeSwap(const std::string& swap, const std::string& path) {
   constexpr int kUnseenTries = 100;  // about a millisecond apart
-  const Platform::Stopwatch trying;
+  Platform::Deadline deadline(Platform::WaitSeconds());
   for (int unseen = 0;;) {
     Platform::File lock = Platform::File::Lock(swap, Platform::LockText());
-    if (lock.IsOpen() || Layout::SwapWaitOver(trying.Elapsed())) return lock;
-    if (Platform::ExactFileExists(swap)) {
+    if (lock.IsOpen()) return lock;
+    const bool stands = Platform::ExactFileExists(swap);
+    if (deadline.Passed(Layout::kStaleAfterSeconds + 1)) {
+      if (stands) Platform::GiveUpOn(swap, Platform::ReadLockFile(swap));
+      return lock;
+    }
+    if (stands) {
       // The wait just before gave up on this very lock: one time-out is all a write waits.
       if (State().heldSwap == swap || !WaitForSwap(swap, path, Look::ExactName)) return lock;
     } else if (++unseen >= kUnseenTries) {

@@ -3,10 +3,12 @@
 // LF-only or CR-only line ends are written at the right place.
 
 #include "common/platform.h"
+#include "common/stopwatch.h"
 #include "zav/text.h"
 #include "data/image.h"
 #include "data/scan.h"
 #include "data/writing.h"
+#include "zav/layout.h"
 
 namespace Data {
 
@@ -26,15 +28,19 @@ Platform::File OpenBank(const std::string& path) {
 // lost with it. The swap file stands until the new file is in place, so a handle opened while
 // it stands is let go and opened again once the rebuild is over. A rebuild that began after
 // the look finds this handle open and waits for it (see HoldDatabank).
-Platform::File OpenForSearch(const std::string& name, const std::string& path) {
+Platform::File OpenForSearch(const std::string& name, const std::string& path, bool& heldUp) {
+  heldUp = false;
   Platform::File file = OpenBank(path);
+  Platform::Deadline deadline(Platform::WaitSeconds());
   while (file.IsOpen() && RebuildUnderWay(name)) {
     file.Close();
-    const bool over = AwaitRebuild(name);
+    // A living program that holds its swap file past the bound, or rebuilds that follow one
+    // another for as long, keep the write out: it would go into a file about to be replaced.
+    if (!AwaitRebuild(name) || deadline.Passed(Layout::kStaleAfterSeconds + 1)) {
+      heldUp = true;
+      return file;
+    }
     file = OpenBank(path);
-    // A living program that holds its swap file past the time-out keeps the databank held
-    // too: the write then waits or fails at the file, as it would without the look.
-    if (!over) break;
   }
   return file;
 }

@@ -47,8 +47,9 @@ struct KeyLine {
 // Opens the databank `name` (at `path`) for the key search: for reading and writing, so that a
 // value that fits is inscribed or a new entry appended through the same handle, or for reading
 // only when that is refused. Never while a rebuild of it is under way (see RebuildUnderWay):
-// the open waits for the rebuild to end.
-Platform::File OpenForSearch(const std::string& name, const std::string& path);
+// the open waits for the rebuild to end. `heldUp`, and not open, when the wait gave up
+// (Platform::WaitFailure tells why): nothing may be written to the file then.
+Platform::File OpenForSearch(const std::string& name, const std::string& path, bool& heldUp);
 
 // Takes the lock of a rebuild of the databank at `path`: creates its swap file `swap` (as
 // AllocateSwap names it), waiting as AllocateSwap does while another program holds it. Not

@@ -14,7 +14,7 @@ namespace File {
 // this one) is about to replace. A lock file beside the interface file, "VOK.<name>.LCK".
 struct WritersTurn {
   Platform::File lock;  // open while the turn is had
-  bool refused = false;  // a living program kept the turn past the writers' patience
+  bool refused = false;  // a living program kept the turn past the wait (WaitSeconds)
 };
 // Not had, and not refused either, where no lock can be made beside the file: the file cannot
 // be written there either, and the write fails on its own.

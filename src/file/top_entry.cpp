@@ -99,7 +99,7 @@ std::string TurnLockOf(const std::string& path) {
 WritersTurn TakeWritersTurn(const std::string& path) {
   const std::string lock = TurnLockOf(path);
   WritersTurn turn;
-  turn.lock = Platform::TakeLockFile(lock, Layout::kWritersPatienceSeconds);
+  turn.lock = Platform::TakeLockFile(lock);
   turn.refused = !turn.lock.IsOpen() && Platform::PathTaken(lock);
   return turn;
 }

@@ -103,6 +103,13 @@ static void BadArgumentsAreRefused(void) {
   CHECK(zav_query(BANK, "Colour", NULL, 8, &needed) == ZAV_E_NULL_ARGUMENT);
   CHECK(zav_count_lines(BANK, NULL) == ZAV_E_NULL_ARGUMENT);
   CHECK(zav_set_image_budget(-1) == ZAV_E_INVALID_ARGUMENT);
+  double seconds = 0;
+  CHECK(zav_wait_seconds(&seconds) == ZAV_OK && seconds == 30);
+  CHECK(zav_set_wait_seconds(-1) == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_set_wait_seconds(3601) == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_set_wait_seconds(5) == ZAV_OK);
+  CHECK(zav_wait_seconds(&seconds) == ZAV_OK && seconds == 5);
+  CHECK(zav_wait_seconds(NULL) == ZAV_E_NULL_ARGUMENT);
   CHECK(zav_receive_message("App", (zav_receive_kind)7, text, sizeof text, NULL) ==
         ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_send_control_command("App", "", (zav_command)0, "") == ZAV_E_INVALID_ARGUMENT);

@@ -168,18 +168,15 @@ TEST_F(TopEntryTest, AnotherReceiverWaitsForTheWritersTurn) {
 }
 
 // A turn left by a program whose life cannot be told from here (another computer, or Windows
-// programs beside Linux ones) is taken once it has stood unchanged for seven seconds, though
-// each writer waits only five: the next wait goes on counting.
+// programs beside Linux ones) is taken once it has stood unchanged for seven seconds, even by a
+// writer whose bound is shorter; the next wait for the same lock goes on counting.
 TEST_F(TopEntryTest, ATurnLeftByAProgramThatCannotBeToldIsTakenAfterSevenSeconds) {
   Platform::Testing::UseFakeClock({2003, 7, 5, 14, 3, 27}, 0.5, 0.01);
+  ASSERT_TRUE(Platform::SetWaitSeconds(2));
   WriteBytes("C:\\Prog\\VOK.in.POF.LCK", "ZAV lock windows ELSEWHERE - 42 x\r\n");
   std::string path = path_;
-  EXPECT_FALSE(File::WriteInterfaceEntry(path, "first"));
-  EXPECT_TRUE(HostExists("C:\\Prog\\VOK.in.POF.LCK"));
-  EXPECT_TRUE(File::WriteInterfaceEntry(path, "second"));
-  const std::string text = ReadBytes(path_);
-  EXPECT_EQ(text.find("first"), std::string::npos);
-  EXPECT_NE(text.find("\r\nsecond\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(File::WriteInterfaceEntry(path, "first"));
+  EXPECT_NE(ReadBytes(path_).find("\r\nfirst\r\n"), std::string::npos);
   EXPECT_FALSE(HostExists("C:\\Prog\\VOK.in.POF.LCK"));
 }
 

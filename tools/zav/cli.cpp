@@ -148,6 +148,11 @@ void RequireAccess(const std::string& path, bool write) {
   if (!problem.empty()) throw Failure{Cli::kCannot, Platform::Explain(path, problem)};
 }
 
+void RequireNoWaitFailure(const std::string& path, const std::string& what) {
+  const std::string held = Platform::WaitFailure();
+  if (!held.empty()) throw Failure{Cli::kCannot, Platform::Explain(path, what + ": " + held)};
+}
+
 void PrintText(const std::string& text) {
   std::string out;
   out.reserve(text.size());

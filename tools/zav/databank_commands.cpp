@@ -31,6 +31,7 @@ std::string ReadBack(const Bank& bank, const std::string& key) {
 }
 
 [[noreturn]] void WriteFailed(const Bank& bank) {
+  RequireNoWaitFailure(bank.path, "the write did not take");
   const std::string problem = Platform::AccessProblem(bank.path, Platform::Access::Write);
   std::string cause;
   // A rewrite takes its swap file in the temporary folder, which the first program recorded
@@ -108,7 +109,11 @@ int Set(Arguments& args) {
   }
   if (!force) CheckStatusRoom(bank, rest[1], rest[2]);
   Data::SetValue(bank.name, rest[1], rest[2]);
-  if (!Text::SameText(ReadBack(bank, rest[1]), rest[2])) WriteFailed(bank);
+  // A value read back may be one written into a file that a rebuild held by a living program
+  // is about to replace: the wait's failure says it was not kept.
+  if (!Platform::WaitFailure().empty() || !Text::SameText(ReadBack(bank, rest[1]), rest[2])) {
+    WriteFailed(bank);
+  }
   return Cli::kDone;
 }
 
@@ -118,7 +123,7 @@ int Remove(Arguments& args) {
   const Bank bank = ExistingBank(rest[0], true);
   if (Data::Query(bank.name, rest[1]).empty()) return Cli::kNothing;
   Data::RemoveEntry(bank.name, rest[1]);
-  if (!ReadBack(bank, rest[1]).empty()) WriteFailed(bank);
+  if (!Platform::WaitFailure().empty() || !ReadBack(bank, rest[1]).empty()) WriteFailed(bank);
   return Cli::kDone;
 }
 

@@ -54,6 +54,7 @@ int Send(Arguments& args) {
   RequireAccess(input, true);
   std::string source;
   if (!IO::SendIOMessage(source, target, WithCrLf(text))) {
+    RequireNoWaitFailure(input, "the message was not written");
     throw Failure{Cli::kCannot, Platform::Explain(input, "the message was not written")};
   }
   return Cli::kDone;
@@ -75,7 +76,8 @@ int Receive(Arguments& args) {
   const auto wait = args.Option("--wait");
   const int32_t seconds = wait ? WholeNumber(args, *wait, "--wait", 0) : 0;
   args.Rest(0, 0);
-  RootValue(ZAV::InterfaceKey(app), "nothing says where messages for " + app + " arrive");
+  const std::string where =
+      RootValue(ZAV::InterfaceKey(app), "nothing says where messages for " + app + " arrive");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   std::string text;
   for (;;) {
@@ -83,7 +85,10 @@ int Receive(Arguments& args) {
     if (!text.empty() || std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  if (text.empty()) return Cli::kNothing;
+  if (text.empty()) {
+    RequireNoWaitFailure(File::ResolveInterfacePath(where), "no message could be taken");
+    return Cli::kNothing;
+  }
   if (json) {
     std::printf("{\"source\": %s, \"text\": %s}\n", Json(IO::LastSender()).c_str(),
                 Json(text).c_str());
