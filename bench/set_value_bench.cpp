@@ -74,6 +74,7 @@ struct PosixFiles {
   static Handle Open(const std::string& path, Platform::File::Mode mode) {
     switch (mode) {
       case Platform::File::Mode::Read:
+      case Platform::File::Mode::ReadToCopy:
         return Handle(open(path.c_str(), O_RDONLY));
       case Platform::File::Mode::Append:
         return Handle(open(path.c_str(), O_WRONLY | O_APPEND));

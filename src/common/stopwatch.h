@@ -27,8 +27,8 @@ class Stopwatch {
 };
 
 // The end of one wait on another program: its seconds on the time-of-day clock from the first
-// look, or as many looks as would fill them a millisecond apart, whichever comes first, so that
-// a wait ends also while the clock stands still. A wait that never looks reads no clock.
+// look, or, while the clock stands still, as many looks as would fill them a millisecond apart,
+// so that a wait ends also on a clock that never moves. A wait that never looks reads no clock.
 class Deadline {
  public:
   explicit Deadline(double seconds) : seconds_(seconds) {}
@@ -39,7 +39,8 @@ class Deadline {
  private:
   std::optional<Stopwatch> since_;
   double seconds_;
-  int64_t looks_ = 0;
+  double lastElapsed_ = -1;
+  int64_t stillLooks_ = 0;
 };
 
 }  // namespace Platform

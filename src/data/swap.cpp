@@ -133,6 +133,13 @@ bool Recover(const std::string& swap, const std::string& path, const std::string
   return true;
 }
 
+// Ends a wait on a swap file that still stands: the reason names it and its holder.
+bool GiveUp(const std::string& swap, const std::string& text, Look look) {
+  if (!SwapStands(swap, look)) return true;
+  Platform::GiveUpOn(swap, text);
+  return false;
+}
+
 // Waits while the swap file stands; a stale one is brought back (RecoverSwap). False when the
 // wait ended with the file still there (the reason: Platform::WaitFailure): a living program
 // held it for the whole bound (Platform::WaitSeconds), or a stale one could not be brought back.
@@ -152,7 +159,7 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
     }
     // Removed at once; one that comes back again and again still ends the wait.
     if (LeftOverLock(swap, text)) {
-      if (deadline.Passed(Layout::kStaleAfterSeconds + 1)) break;
+      if (deadline.Passed(Layout::kStaleAfterSeconds + 1)) return GiveUp(swap, text, look);
       continue;
     }
     Platform::Yield(1);
@@ -173,17 +180,17 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
     // the time it takes to be judged stale, even under a shorter bound.
     Layout::Recovery recovery = Layout::Recovery::kLeave;
     if (Layout::SwapWaitOver(waited)) {
-      if (!Recover(swap, path, text, waited, recovery)) break;
+      if (!Recover(swap, path, text, waited, recovery)) return GiveUp(swap, text, look);
       if (recovery != Layout::Recovery::kLeave) {
         Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
       }
     }
     const double judging = alive ? 0 : Layout::kStaleAfterSeconds + 1;
-    if (Platform::GivenUpOn(swap, text) || deadline.Passed(judging)) break;
+    if (Platform::GivenUpOn(swap, text) || deadline.Passed(judging)) return GiveUp(swap, text, look);
   }
-  if (!SwapStands(swap, look)) return true;
-  Platform::GiveUpOn(swap, text);
-  return false;
+  // Gone at the last look: free, even if another program takes it again at once (its rebuild
+  // is the next one to wait for, not a reason to give up).
+  return true;
 }
 
 // AwaitSwap, remembering a lock that a living program kept through the whole time-out.

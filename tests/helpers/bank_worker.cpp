@@ -10,6 +10,7 @@
 //   bank_worker <databank> <journal> append<id> <calls>
 //   bank_worker <databank> <journal> reader <rounds>
 
+#include <cstdio>
 #include <string>
 
 #include "common/platform.h"
@@ -37,6 +38,7 @@ int Write(const std::string& bank, const std::string& journal, const std::string
     const std::string value = removal ? "" : id + ":" + ValueOf(call);
     const bool ok = Data::WriteValue(bank, key, value);
     Journal(journal, key + "|" + value + "|" + (ok ? "1" : "0"));
+    if (!ok) fprintf(stderr, "%s not written: %s\n", key.c_str(), Platform::WaitFailure().c_str());
   }
   return 0;
 }
