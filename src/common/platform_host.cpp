@@ -128,6 +128,7 @@ bool NativeHost::ReplaceHeld(intptr_t handle, const std::string& path, const std
   return Native::ReplaceHeld(handle, path, newFile);
 }
 bool NativeHost::TerminalSpeaksUtf8() { return Native::kTerminalSpeaksUtf8; }
+bool NativeHost::OutputIsTerminal() { return Native::OutputIsTerminal(); }
 std::string NativeHost::GetEnv(const std::string& name) { return Native::GetEnv(name); }
 
 void NativeHost::SetEnv(const std::string& name, const std::string& value) {

@@ -94,6 +94,7 @@ bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& ne
 
 // ---- The terminal ------------------------------------------------------------------------------
 extern const bool kTerminalSpeaksUtf8;
+bool OutputIsTerminal();
 
 // ---- Environment and programs ------------------------------------------------------------------
 std::string GetEnv(const std::string& name);

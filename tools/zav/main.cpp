@@ -113,7 +113,7 @@ int Run(const Command& command, std::vector<std::string> words) {
     return command.run(args);
   } catch (const Zav::Failure& failure) {
     std::fprintf(stderr, "zav %s: %s\n", command.name,
-                 Platform::ForTerminal(failure.message).c_str());
+                 Platform::ForTerminal(Zav::QuotedLines(failure.message)).c_str());
     return failure.status;
   }
 }
