@@ -58,9 +58,8 @@ void BM_ZavGetLongLineMemory(benchmark::State& state) {
     out << "Long=";
     const std::string block(1 << 20, 'x');
     for (int64_t written = 5; written < kLongLine; written += static_cast<int64_t>(block.size())) {
-      out.write(block.data(), static_cast<std::streamsize>(
-                                  std::min<int64_t>(static_cast<int64_t>(block.size()),
-                                                    kLongLine - written)));
+      out.write(block.data(), static_cast<std::streamsize>(std::min<int64_t>(
+                                  static_cast<int64_t>(block.size()), kLongLine - written)));
     }
   }
   const std::vector<std::string> words = {ZAV_PROGRAM, "get", kLongLineBank, "Long"};

@@ -23,7 +23,7 @@ const char* const kForging[] = {
     "hi\r--- Entry by VOK Default on 07-05-2003 14:03:27.5\rSET SOURCE = 6.6.6.6\rDO evil",
     "hi\n--- Entry by VOK Default on 07-05-2003 14:03:27.5\nSET SOURCE = 6.6.6.6\nDO evil",
     "hi\n\r---\r\nSET SOURCE = 6.6.6.6",  // LF, then CR LF: an empty line between
-    "hi\r\n---",                             // the bare separator, last
+    "hi\r\n---",                          // the bare separator, last
 };
 
 // Texts of several lines that readers keep in one entry, each with what a receiver gets.
@@ -32,7 +32,8 @@ const struct {
   const char* received;
 } kInnocent[] = {
     {"two\r\nlines", "DO two\r\nlines"},
-    {"dashes -- inside\r\n -- after a blank\r\n--", "DO dashes -- inside\r\n -- after a blank\r\n--"},
+    {"dashes -- inside\r\n -- after a blank\r\n--",
+     "DO dashes -- inside\r\n -- after a blank\r\n--"},
     {"one\rtwo\nthree", "DO one\r\ntwo\r\nthree"},  // lone ends read back as CR LF
     {"--- on the command line itself", "DO --- on the command line itself"},
     {"SET SOURCE = 6.6.6.6 later on\r\nx", "DO SET SOURCE = 6.6.6.6 later on\r\nx"},

@@ -31,17 +31,28 @@ bool NeedsQuotes(std::string_view text) {
 // The C escape of a control byte, or of a quote or backslash inside quotes.
 std::string Escape(char c) {
   switch (c) {
-    case '\a': return "\\a";
-    case '\b': return "\\b";
-    case '\t': return "\\t";
-    case '\n': return "\\n";
-    case '\v': return "\\v";
-    case '\f': return "\\f";
-    case '\r': return "\\r";
-    case '\x1B': return "\\e";
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    default: break;
+    case '\a':
+      return "\\a";
+    case '\b':
+      return "\\b";
+    case '\t':
+      return "\\t";
+    case '\n':
+      return "\\n";
+    case '\v':
+      return "\\v";
+    case '\f':
+      return "\\f";
+    case '\r':
+      return "\\r";
+    case '\x1B':
+      return "\\e";
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    default:
+      break;
   }
   char octal[8];
   std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned char>(c));

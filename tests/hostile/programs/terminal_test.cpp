@@ -21,20 +21,24 @@ namespace {
 
 using HostileTerminalTest = ZavCliTest;
 
-// Planted values (a databank line each) and how a list field shows them.
+// Planted values (a databank line each) and how a list field shows them, in the files' code
+// page (the terminal gets them in its own).
 const struct {
   const char* key;
   const char* value;
   const char* shown;
 } kPlanted[] = {
-    {"Plain", "Caf\xE9 C:\\Path", "Caf\xC3\xA9 C:\\Path"},  // as it was: in UTF-8, no quotes
+    {"Plain", "Caf\xE9 C:\\Path", "Caf\xE9 C:\\Path"},  // as it was: no quotes
     {"Colour", "\x1B[31mred\x1B[0m", "\"\\e[31mred\\e[0m\""},
     {"Title", "\x1B]0;owned\x07", "\"\\e]0;owned\\a\""},
     {"Bell", "ding\x07", "\"ding\\a\""},
     {"Tab", "a\tb", "\"a\\tb\""},
     {"Del", "x\x7F", "\"x\\177\""},
     {"Other", "\x01\x1F", "\"\\001\\037\""},
-    {"C1", "\x9D" "0;t\x9C", "\"\\2350;t\xC5\x93\""},  // 0x9D is a C1 control in Unicode
+    {"C1",
+     "\x9D"
+     "0;t\x9C",
+     "\"\\2350;t\x9C\""},                                     // 0x9D is a C1 control in Unicode
     {"Quote", "\"quoted\" \\e", "\"\\\"quoted\\\" \\\\e\""},  // would read as quoted
 };
 
@@ -53,8 +57,8 @@ void ExpectHarmless(std::string out, const std::string& what, const std::string&
   for (const char c : out) {
     const auto b = static_cast<unsigned char>(c);
     const bool allowed = c == '\n' || separators.find(c) != std::string::npos;
-    EXPECT_FALSE((b < 0x20 && !allowed) || b == 0x7F) << what << ": byte " << int(b) << " in "
-                                                      << out;
+    EXPECT_FALSE((b < 0x20 && !allowed) || b == 0x7F)
+        << what << ": byte " << int(b) << " in " << out;
   }
 }
 
@@ -63,7 +67,8 @@ TEST_F(HostileTerminalTest, ListQuotesEveryFieldHoldingAControlCharacter) {
   std::string expected;
   int line = 0;
   for (const auto& p : kPlanted) {
-    expected += std::to_string(++line) + "\t" + p.key + "\t" + p.shown + "\n";
+    expected +=
+        std::to_string(++line) + "\t" + p.key + "\t" + Platform::ForTerminal(p.shown) + "\n";
   }
   expected += std::to_string(++line) + "\t\"Key\\twith tab\"\t1\n";
   const Outcome list = ZavAsWritten({"list", "C:\\Bank"});
@@ -119,7 +124,7 @@ TEST_F(HostileTerminalTest, GetGivesAPipeTheValueItselfAndATerminalItsQuotedForm
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << p.key;
-    EXPECT_EQ(out, std::string(p.shown) + "\n") << p.key;
+    EXPECT_EQ(out, Platform::ForTerminal(p.shown) + "\n") << p.key;
     ExpectHarmless(out, p.key);
   }
 #endif
@@ -154,8 +159,9 @@ TEST_F(HostileTerminalTest, ListShowsWhatLineAccessGivesOnOddLines) {
     if (entry.first.empty() && entry.second.empty()) continue;
     expected += std::to_string(line) + "\t" + entry.first + "\t" + entry.second + "\n";
   }
-  EXPECT_EQ(expected, "4\tA\t1\n5\tA\t2\n8\t\tonly value\n9\tkey only\t\n10\tx\ty = z\n"
-                      "14\tlast\topen\n");  // what line access gives, fixed here as well
+  EXPECT_EQ(expected,
+            "4\tA\t1\n5\tA\t2\n8\t\tonly value\n9\tkey only\t\n10\tx\ty = z\n"
+            "14\tlast\topen\n");  // what line access gives, fixed here as well
   const Outcome list = Zav({"list", "C:\\Odd"});
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_EQ(list.out, expected);
