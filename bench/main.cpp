@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +18,8 @@
 #include "common/platform.h"
 #include "hosts/test_hosts.h"
 #include "support.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -104,6 +109,28 @@ void RawReadScan(const std::string& hostPath, const std::string& needle, std::ve
   close(fd);
   benchmark::DoNotOptimize(memmem(buffer.data(), static_cast<size_t>(got > 0 ? got : 0),
                                   needle.data(), needle.size()));
+}
+
+void WriteRootDatabank() {
+  std::ofstream(Host("C:\\FileLoc"), std::ios::binary | std::ios::trunc)
+      << "Temporary path=C:\\\r\n";
+}
+
+bool RunQuietly(std::vector<std::string> words, int64_t* peakKiB) {
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  struct rusage usage {};
+  const bool ended = started && wait4(pid, &status, 0, &usage) == pid;
+  if (peakKiB) *peakKiB = usage.ru_maxrss;  // in KiB on Linux
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Ratio(const std::string& name, const std::string& baseline, double target) {

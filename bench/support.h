@@ -45,6 +45,14 @@ sqlite3* OpenSqliteTable(const std::string& path, int rows, bool wal);
 // The benchmark's loop of prepared point SELECTs of one key from the table kv.
 void PointSelects(benchmark::State& state, sqlite3* db, const std::string& key);
 
+// A drive that a ZAV program finds set up: the root databank names the temporary folder, so
+// that the store's start-up writes nothing back.
+void WriteRootDatabank();
+
+// Runs the program with its output thrown away; false when it did not end with status 0.
+// `peakKiB`, when given, receives the program's peak resident size.
+bool RunQuietly(std::vector<std::string> words, int64_t* peakKiB = nullptr);
+
 // Prints name / baseline after the run; a target of 0 means "no target, for comparison".
 void Ratio(const std::string& name, const std::string& baseline, double target);
 

@@ -3,44 +3,21 @@
 // process. The two run side by side in one binary and one run.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support.h"
 
-extern char** environ;
-
 namespace {
+
+using Bench::RunQuietly;
 
 const std::string kBank = "C:\\bench.db";
 constexpr int kLines = 1000;  // about 30 KB
 
-// Runs the program with its output thrown away; false when it did not end with status 0.
-bool RunQuietly(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
-// A drive that a ZAV program finds set up: the root databank names the temporary folder, so
-// that the store's start-up writes nothing back.
 void PrepareDrive() {
-  std::ofstream(Bench::Host("C:\\FileLoc"), std::ios::binary | std::ios::trunc)
-      << "Temporary path=C:\\\r\n";
+  Bench::WriteRootDatabank();
   Bench::WriteDatabank(kBank, kLines);
 }
 

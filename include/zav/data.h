@@ -121,6 +121,15 @@ TextPair QueryByLineNumber(const std::string& name, int32_t lineNumber);
 // The number of lines of the file, a final empty line not counted; 0 for a missing or empty
 // file. Reads the databank (cached while its stamp is unchanged).
 int32_t CountLines(const std::string& name);
+// Every entry of the databank in one pass over the file, in the order of its lines: for each
+// line that QueryByLineNumber gives a pair other than the empty pair, `visit` gets the line's
+// number and the same key and value, as views valid for that call only. Walking a databank
+// line by line with QueryByLineNumber reads the file once per line; this reads it once, and
+// holds the file and nothing more. False when the file is missing, empty or cannot be read.
+// Neither uses nor fills the caches and writes no log.
+using EntryVisitor =
+    std::function<void(int32_t lineNumber, std::string_view key, std::string_view value)>;
+bool ForEachEntry(const std::string& name, const EntryVisitor& visit);
 
 // ---- Serial lists ----------------------------------------------------------------------------
 // A serial list is the values under the keys prefix + 1, prefix + 2, ... up to the first

@@ -18,6 +18,7 @@
 #include "zav/version.h"
 
 #include <string>
+#include <string_view>
 
 #include "zav/host.h"
 #include "zav/text_pair.h"
@@ -46,14 +47,21 @@ std::string ResolveInterfacePath(const std::string& name);
 // ---- Entries ---------------------------------------------------------------------------------
 
 // Appends one entry (header line, then the text and CR LF) to the file, creating a missing
-// file. Writes nothing when the path or the text is empty or only blanks, or the file cannot
-// be opened. False when the entry could not be written whole (a full disk): it is then ended
-// as far as the disk lets it, so that it stays apart from the next entry.
+// file. Writes nothing when the path or the text is empty or only blanks, when the text would
+// forge another entry (EntryTextProblem), or the file cannot be opened. False when the entry
+// could not be written whole (a full disk): it is then ended as far as the disk lets it, so that
+// it stays apart from the next entry. False, too, when nothing was written.
 bool WriteInterfaceEntry(std::string& path, const std::string& text);
 inline bool WriteInterfaceEntry(const std::string& path, const std::string& text) {
   std::string resolved = path;
   return WriteInterfaceEntry(resolved, text);
 }
+
+// Why the text cannot be an entry's text, empty when it can: a line of it that begins with
+// "---" would start another entry for every reader, with a header and a source line of the
+// writer's choosing. Lines end at CR LF, a lone CR or a lone LF, as readers end them. Texts of
+// several lines are welcome otherwise. Touches no file.
+std::string EntryTextProblem(std::string_view text);
 
 // The text lines of the top entry, each followed by CR LF, without the header; empty when the
 // file is missing, empty or cannot be read. Reads the file; removes nothing.

@@ -197,6 +197,8 @@ bool IsSessionDefault(const std::string& name);
 std::optional<std::string> FromTerminal(const std::string& typed);
 // A text of the files as the terminal shows it.
 std::string ForTerminal(const std::string& text);
+// Whether the program's standard output goes to a terminal rather than a pipe or a file.
+bool OutputIsTerminal();
 
 // ---- A program with a window -------------------------------------------------------------------
 

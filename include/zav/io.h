@@ -39,8 +39,9 @@ void ResetConsoleLog(bool keepOld);
 // when the target is empty or "0.0.0.0", otherwise "SENDTO [target] " and the text. A source
 // that is blank or "0.0.0.0" goes out as the local ID, which the caller's variable then
 // holds. Reads C:\FileLoc and the STATUS databank; writes the message input file. True when
-// the message was written whole; false when C:\FileLoc holds no "ZAVC PO Input" or the file
-// could not be written (kept by other programs for seconds, a full disk, no access).
+// the message was written whole; false when MessageProblem refuses it, C:\FileLoc holds no
+// "ZAVC PO Input" or the file could not be written (kept by other programs for seconds, a full
+// disk, no access).
 bool SendIOMessage(std::string& source, const std::string& target,
                    const std::string& text);  // source: in and out
 // The same for a source the caller does not need back ("" sends as this computer).
@@ -49,6 +50,13 @@ inline bool SendIOMessage(const std::string& source, const std::string& target,
   std::string completed = source;
   return SendIOMessage(completed, target, text);
 }
+// Why the message cannot be sent, empty when it can: a line of it that begins with "---" (it
+// would forge another entry, EntryTextProblem in zav/file.h), or a line break in the source or
+// the target (the rest would pose as the message's own lines). The send calls refuse such a
+// message and write nothing. Texts of several lines are welcome otherwise. Touches no file.
+std::string MessageProblem(const std::string& source, const std::string& target,
+                           const std::string& text);
+
 // Sends the text from this computer to the sender of the last message received (LastSender);
 // before any message was received it goes out as "DO " and the text. True when it was written.
 bool SendIOReply(const std::string& text);
@@ -94,5 +102,9 @@ inline bool SendControlCommand(const std::string& appName, const std::string& so
   std::string completed = sourceComputer;
   return SendControlCommand(appName, completed, command, parameter);
 }
+// Why SendControlCommand would refuse the command's message (MessageProblem), empty when it
+// would send it.
+std::string ControlCommandProblem(const std::string& appName, const std::string& sourceComputer,
+                                  int32_t command, const std::string& parameter);
 
 }  // namespace IO

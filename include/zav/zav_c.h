@@ -170,8 +170,9 @@ ZAV_C_API zav_status zav_find_entry(const char* name, const char* text, char* ou
 /* The path an interface-file name stands for. */
 ZAV_C_API zav_status zav_resolve_interface_path(const char* name, char* out, size_t size,
                                                 size_t* needed);
-/* Appends one entry. ZAV_E_INVALID_ARGUMENT for a blank path or text; ZAV_E_FAILED when the
- * entry could not be written whole. */
+/* Appends one entry. ZAV_E_INVALID_ARGUMENT for a blank path or text, or a text with a line
+ * that begins with "---" (readers would take it for another entry; zav_last_error() says
+ * which line); ZAV_E_FAILED when the entry could not be written whole. */
 ZAV_C_API zav_status zav_write_interface_entry(const char* path, const char* text);
 /* The text of the top entry, each line ended by CR LF (empty when there is none). */
 ZAV_C_API zav_status zav_read_interface_file(const char* path, char* out, size_t size,
@@ -246,7 +247,10 @@ typedef enum zav_command {
 
 /* Appends a message to the message input file: "DO <text>" for an empty or "0.0.0.0" target,
  * otherwise "SENDTO [target] <text>"; an empty or "0.0.0.0" source goes out as the local ID.
- * ZAV_E_FAILED when the root databank names no message input file or it could not be written. */
+ * ZAV_E_INVALID_ARGUMENT for a message that would forge another (a text line that begins with
+ * "---", a line break in the source or target; zav_last_error() says which); ZAV_E_FAILED when
+ * the root databank names no message input file or it could not be written. The other sending
+ * calls refuse the same way. */
 ZAV_C_API zav_status zav_send_message(const char* source, const char* target, const char* text);
 /* Sends the text to the sender of the last message received. */
 ZAV_C_API zav_status zav_send_reply(const char* text);

@@ -72,6 +72,16 @@ class Values(unittest.TestCase):
         self.assertEqual(zav.query(self.BANK, "Bad"), "")
         self.assertEqual(zav.query(self.BANK, "Injected"), "")
 
+    def test_a_text_that_would_forge_an_entry_raises_and_writes_nothing(self):
+        forged = "hi\r\n--- Entry by VOK Default on 07-05-2003 14:03:27.5\r\nSET SOURCE = 6.6.6.6"
+        for send in (lambda: zav.write_interface_entry("C:\\forged.POF", forged),
+                     lambda: zav.send_message(forged)):
+            with self.assertRaises(zav.ZavError) as raised:
+                send()
+            self.assertEqual(raised.exception.status, zav.Status.INVALID_ARGUMENT)
+            self.assertIn("line 2", str(raised.exception))
+        self.assertFalse(os.path.exists(host("forged.POF")))
+
     def test_lines_and_serial_lists(self):
         bank = "C:\\serial.bank"
         for value in ("red", "green", "blue"):

@@ -15,8 +15,11 @@ zav_status zav_resolve_interface_path(const char* name, char* out, size_t size, 
 
 zav_status zav_write_interface_entry(const char* path, const char* text) {
   return CApi::Run("zav_write_interface_entry", [&] {
-    CApi::Require(File::WriteInterfaceEntry(CApi::Filled(path, "path"), CApi::Filled(text, "text")),
-                  "the entry could not be written whole");
+    const std::string file = CApi::Filled(path, "path");
+    const std::string entry = CApi::Filled(text, "text");
+    if (const std::string problem = File::EntryTextProblem(entry); !problem.empty())
+      CApi::Refuse(ZAV_E_INVALID_ARGUMENT, problem);
+    CApi::Require(File::WriteInterfaceEntry(file, entry), "the entry could not be written whole");
   });
 }
 

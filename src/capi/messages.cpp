@@ -14,19 +14,31 @@ void Sent(bool written) {
   CApi::Require(written, "the message could not be written to the message input file");
 }
 
+// A message that would forge another is an argument refused, not a write that failed.
+void CheckMessage(const std::string& problem) {
+  if (!problem.empty()) CApi::Refuse(ZAV_E_INVALID_ARGUMENT, problem);
+}
+
 }  // namespace
 
 extern "C" {
 
 zav_status zav_send_message(const char* source, const char* target, const char* text) {
   return CApi::Run("zav_send_message", [&] {
-    Sent(IO::SendIOMessage(CApi::Text(source, "source"), CApi::Text(target, "target"),
-                           CApi::Text(text, "text")));
+    const std::string from = CApi::Text(source, "source");
+    const std::string to = CApi::Text(target, "target");
+    const std::string message = CApi::Text(text, "text");
+    CheckMessage(IO::MessageProblem(from, to, message));
+    Sent(IO::SendIOMessage(from, to, message));
   });
 }
 
 zav_status zav_send_reply(const char* text) {
-  return CApi::Run("zav_send_reply", [&] { Sent(IO::SendIOReply(CApi::Text(text, "text"))); });
+  return CApi::Run("zav_send_reply", [&] {
+    const std::string message = CApi::Text(text, "text");
+    CheckMessage(IO::MessageProblem("", IO::LastSender(), message));
+    Sent(IO::SendIOReply(message));
+  });
 }
 
 zav_status zav_receive_message(const char* app, zav_receive_kind kind, char* out, size_t size,
@@ -58,6 +70,7 @@ zav_status zav_send_control_command(const char* app, const char* source, zav_com
     const std::string text = CApi::Text(parameter, "parameter");
     if (command < ZAV_COMMAND_IP || command > ZAV_COMMAND_ZAV_PLUG)
       CApi::Refuse(ZAV_E_INVALID_ARGUMENT, "command " + std::to_string(command) + " is unknown");
+    CheckMessage(IO::ControlCommandProblem(name, computer, command, text));
     Sent(IO::SendControlCommand(name, computer, command, text));
   });
 }

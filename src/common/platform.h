@@ -225,6 +225,7 @@ class LineReader {
   File& file_;
   std::string buffer_;
   size_t pos_ = 0;
+  size_t searched_ = 0;  // the bytes from pos_ up to here hold no line end
   int64_t bufferStart_ = 0;
   bool eof_ = false;
   bool pendingCr_ = false;  // the previous chunk ended in CR: swallow a leading LF

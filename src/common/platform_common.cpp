@@ -116,6 +116,8 @@ std::string ForTerminal(const std::string& text) {
   return CurrentHost().TerminalSpeaksUtf8() ? Text::Utf8FromCodePage(text) : text;
 }
 
+bool OutputIsTerminal() { return CurrentHost().OutputIsTerminal(); }
+
 bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   return CurrentHost().StartProgram(commandLine, windowStyle);
 }

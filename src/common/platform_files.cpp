@@ -212,8 +212,19 @@ constexpr size_t kFirstChunk = 4 * 1024;
 constexpr size_t kChunk = 64 * 1024;
 
 // Reads up to `size` bytes of the file onto the end of `into`; the count read, 0 at the end.
-int64_t AppendChunk(File& file, std::string& into, size_t size) {
+// `rest` is how much of the file is left from the start of `into` as the open found it (-1:
+// unknown). Room doubles as a string's does, but never past that rest: a line of hundreds of
+// megabytes would otherwise hold up to three times its length while it moves.
+int64_t AppendChunk(File& file, std::string& into, size_t size, int64_t rest) {
   const size_t old = into.size();
+  if (into.capacity() < old + size) {
+    size_t room = std::max(old + size, old * 2);
+    if (rest >= 0) room = std::min(room, std::max(old + size, static_cast<size_t>(rest)));
+    std::string grown;
+    grown.reserve(room);
+    grown.append(into);
+    into.swap(grown);
+  }
   into.resize(old + size);
   const int64_t got = file.Read(into.data() + old, static_cast<int64_t>(size));
   into.resize(old + static_cast<size_t>(got > 0 ? got : 0));
@@ -245,12 +256,14 @@ bool LineReader::Fill() {
   if (pos_ > 0) {
     bufferStart_ += static_cast<int64_t>(pos_);
     buffer_.erase(0, pos_);
+    searched_ -= std::min(searched_, pos_);
     pos_ = 0;
   }
   // Many readers stop near the top (the top entry of an interface file, an early key): the
   // first read takes a small block, the later ones large blocks.
   const size_t chunk = (bufferStart_ == 0 && buffer_.empty()) ? kFirstChunk : kChunk;
-  if (AppendChunk(file_, buffer_, chunk) == 0) eof_ = true;
+  const int64_t rest = file_.Seen().exists ? file_.Seen().length - bufferStart_ : -1;
+  if (AppendChunk(file_, buffer_, chunk, rest) == 0) eof_ = true;
   return !eof_;
 }
 
@@ -265,7 +278,9 @@ bool LineReader::Next(std::string_view& line, int64_t& offset) {
       if (buffer_[pos_] == '\n') ++pos_;
       pendingCr_ = false;
     }
-    const size_t end = LineEnd(buffer_, pos_);
+    // A long line is searched once: the bytes already searched hold no line end.
+    const size_t end = LineEnd(buffer_, std::max(pos_, searched_));
+    searched_ = end;
     if (end < buffer_.size()) {
       offset = bufferStart_ + static_cast<int64_t>(pos_);
       line = std::string_view(buffer_).substr(pos_, end - pos_);

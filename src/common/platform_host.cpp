@@ -131,6 +131,7 @@ bool NativeHost::TakeAccess(intptr_t handle, intptr_t model) {
   return Native::TakeAccess(handle, model);
 }
 bool NativeHost::TerminalSpeaksUtf8() { return Native::kTerminalSpeaksUtf8; }
+bool NativeHost::OutputIsTerminal() { return Native::OutputIsTerminal(); }
 std::string NativeHost::GetEnv(const std::string& name) { return Native::GetEnv(name); }
 
 void NativeHost::SetEnv(const std::string& name, const std::string& value) {

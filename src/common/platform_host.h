@@ -131,6 +131,8 @@ class Host {
   // ---- Environment and programs -----------------------------------------------------------------
   // Whether the terminal and the program's arguments speak UTF-8 rather than the files' code page.
   virtual bool TerminalSpeaksUtf8() = 0;
+  // Whether the program's standard output goes to a terminal (not a pipe or a file).
+  virtual bool OutputIsTerminal() = 0;
   virtual std::string GetEnv(const std::string& name) = 0;
   virtual void SetEnv(const std::string& name, const std::string& value) = 0;
   // Whether the variable holds the value the library gave it for this session (TEMP, TMP).
@@ -193,6 +195,7 @@ class NativeHost : public Host {
   bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override;
   bool TakeAccess(intptr_t handle, intptr_t model) override;
   bool TerminalSpeaksUtf8() override;
+  bool OutputIsTerminal() override;
   std::string GetEnv(const std::string& name) override;
   void SetEnv(const std::string& name, const std::string& value) override;
   bool IsSessionDefault(const std::string& name) override;

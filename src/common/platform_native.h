@@ -98,6 +98,7 @@ inline constexpr const char* kLinkRefused = "is a symbolic link; refusing to wri
 
 // ---- The terminal ------------------------------------------------------------------------------
 extern const bool kTerminalSpeaksUtf8;
+bool OutputIsTerminal();
 
 // ---- Environment and programs ------------------------------------------------------------------
 std::string GetEnv(const std::string& name);

@@ -193,6 +193,8 @@ const int64_t kLocalStampMargin = 0;
 
 const bool kTerminalSpeaksUtf8 = true;
 
+bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
 void Sleep(int milliseconds) {
   struct timespec ts {
     milliseconds / 1000, (milliseconds % 1000) * 1000000L

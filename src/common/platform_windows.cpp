@@ -529,6 +529,12 @@ const int64_t kLocalStampMargin = 50000000;
 
 const bool kTerminalSpeaksUtf8 = false;
 
+// A console has a mode; a pipe, a file or the null device has none.
+bool OutputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
 
 // ---- Raw files -----------------------------------------------------------------------------

@@ -25,6 +25,12 @@ bool ReadableStamp(const std::string& path, std::string& stamp, std::string& kee
   return true;
 }
 
+// Reads the whole file just opened into `bytes`, with room for the length the open saw, so
+// that a large file is not copied from room to ever larger room. False when a read failed.
+bool ReadOpened(Platform::File& file, Bytes& bytes) {
+  return ReadWhole(file, bytes, file.Seen().exists ? file.Seen().length : -1);
+}
+
 void FillCount(const std::string& name, const std::string& stamp, int32_t count) {
   CountSlot& slot = State().countCache.NextSlot();
   slot.name = name;
@@ -54,7 +60,7 @@ Pass ReadLines(const std::string& path, int32_t wanted) {
   }
   pass.channel = file.Channel();
   ScratchBytes bytes;
-  ReadWhole(file, *bytes);
+  ReadOpened(file, *bytes);
   Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset;
@@ -124,6 +130,27 @@ int32_t CountLines(const std::string& name) {
                        "(number of lines) ==>> [" + Text::Number(count) + "]");
   }
   return count;
+}
+
+bool ForEachEntry(const std::string& name, const EntryVisitor& visit) {
+  const std::string path = ResolveDatabankPath(name);
+  std::string stamp, keeping;
+  if (!ReadableStamp(path, stamp, keeping)) return false;
+  Platform::File file(path, Platform::File::Mode::Read);
+  if (!file.IsOpen()) return false;
+  ScratchBytes bytes;
+  const bool whole = ReadOpened(file, *bytes);
+  file.Close();
+  Lines lines((*bytes).View());
+  std::string_view line;
+  int64_t offset;
+  for (int32_t number = 1; lines.Next(line, offset); ++number) {
+    const auto entry = SplitEntryLine(line);
+    if (entry && !(entry->key.empty() && entry->value.empty())) {
+      visit(number, entry->key, entry->value);
+    }
+  }
+  return whole;
 }
 
 }  // namespace Data

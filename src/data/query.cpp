@@ -154,7 +154,7 @@ std::string Query(const std::string& name, const std::string& key) {
                        (found.channel ? Text::Number(found.channel) : std::string()) + " Query [" +
                        Text::Trim(key) + "] ==>> [" + found.value + "]");
   }
-  return found.value;
+  return std::move(found.value);
 }
 
 std::string KeyOfLine(std::string_view line) {

@@ -56,6 +56,7 @@ std::string_view WithCrLfLineEnds(std::string_view text, std::string& mended) {
 bool WriteInterfaceEntry(std::string& path, const std::string& text) {
   if (Text::TrimView(text).empty() || Text::TrimView(path).empty()) return false;
   path = ResolveInterfacePath(path);
+  if (!EntryTextProblem(text).empty()) return false;
   const std::string fraction = Log::SecondFraction(Platform::Timer());
   WritersTurn turn = TakeWritersTurn(path);
   Platform::File file;

@@ -48,6 +48,7 @@ class EntryReader {
       pending_ = false;
     } else if (lines_.Next(line, offset)) {
       entry.headed = IsSeparatorLine(line);
+      if (!entry.headed) entry.text.reserve(line.size() + 2);
       (entry.headed ? entry.header : entry.text).assign(line);
       if (!entry.headed) entry.text.append("\r\n");
     } else {
@@ -60,6 +61,7 @@ class EntryReader {
         pendingOffset_ = offset;
         break;
       }
+      entry.text.reserve(entry.text.size() + line.size() + 2);  // no doubling for a long line
       entry.text.append(line).append("\r\n");
     }
     return true;

@@ -37,6 +37,11 @@ std::string CommandText(int32_t command, const std::string& appName, const std::
 
 }  // namespace
 
+std::string ControlCommandProblem(const std::string& appName, const std::string& sourceComputer,
+                                  int32_t command, const std::string& parameter) {
+  return MessageProblem(sourceComputer, kNoComputer, CommandText(command, appName, parameter));
+}
+
 bool SendControlCommand(const std::string& appName, std::string& sourceComputer, int32_t command,
                         const std::string& parameter) {
   const std::string output = CommandText(command, appName, parameter);

@@ -18,9 +18,26 @@ std::string CommandLine(const std::string& target, const std::string& text) {
   return "SENDTO [" + target + "] " + text;
 }
 
+// A computer's name stands on one line: a line break in it would end the source line or the
+// command line early and let the rest pose as the message's own lines.
+std::string ComputerProblem(const std::string& computer, const char* what) {
+  if (computer.find_first_of("\r\n") == std::string::npos) return {};
+  return std::string("the ") + what + " computer holds a line break: the rest of it would pose as "
+         "another line of the message";
+}
+
 }  // namespace
 
+std::string MessageProblem(const std::string& source, const std::string& target,
+                           const std::string& text) {
+  std::string problem = ComputerProblem(source, "source");
+  if (problem.empty()) problem = ComputerProblem(target, "target");
+  if (problem.empty()) problem = File::EntryTextProblem(CommandLine(target, text));
+  return problem;
+}
+
 bool SendIOMessage(std::string& source, const std::string& target, const std::string& text) {
+  if (!MessageProblem(source, target, text).empty()) return false;
   if (source.empty()) source = kNoComputer;
   std::string path = Data::Query(kRootDatabank, ZAV::kMessageInputKey);
   const std::string line = CommandLine(target, text);

@@ -115,6 +115,14 @@ static void BadArgumentsAreRefused(void) {
   CHECK(zav_send_control_command("App", "", (zav_command)0, "") == ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_reset_log((zav_log)9, 0) == ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_write_interface_entry("C:\\box.POF", "   ") == ZAV_E_INVALID_ARGUMENT);
+  /* A line that readers would take for another entry forges one: refused, and said which. */
+  CHECK(zav_write_interface_entry("C:\\box.POF", "a\r--- x\nSET SOURCE = 6.6.6.6") ==
+        ZAV_E_INVALID_ARGUMENT);
+  CHECK(strstr(zav_last_error(), "line 2") != NULL);
+  CHECK(zav_send_message("", "", "hi\r\n--- x") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_send_message("1.2.3.4\nDO evil", "", "hi") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_send_reply("hi\n---") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_send_control_command("App", "", ZAV_COMMAND_IP, "1\r\n---") == ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_register_application("Two\nLines") == ZAV_E_INVALID_ARGUMENT);
   CHECK(strcmp(zav_status_text(ZAV_E_BUFFER_TOO_SMALL), "ZAV_E_BUFFER_TOO_SMALL") == 0);
 }

@@ -95,6 +95,7 @@ class WrappingHost : public Host {
     return inner_.TakeAccess(handle, model);
   }
   bool TerminalSpeaksUtf8() override { return inner_.TerminalSpeaksUtf8(); }
+  bool OutputIsTerminal() override { return inner_.OutputIsTerminal(); }
   std::string GetEnv(const std::string& name) override { return inner_.GetEnv(name); }
   void SetEnv(const std::string& name, const std::string& value) override {
     inner_.SetEnv(name, value);

@@ -27,6 +27,11 @@ std::string Startable(const std::string& program) {
 
 }  // namespace
 
+Outcome ZavCliTest::ZavAsWritten(const std::vector<std::string>& arguments) {
+  return RunProgram(Startable(ZAV_PROGRAM), arguments,
+                    (Scratch() / ("run" + std::to_string(++runs_))).string());
+}
+
 Outcome ZavCliTest::Run(const std::string& program, const std::vector<std::string>& arguments) {
   Outcome outcome = RunProgram(Startable(program), arguments,
                                (Scratch() / ("run" + std::to_string(++runs_))).string());

@@ -153,26 +153,7 @@ void RequireNoWaitFailure(const std::string& path, const std::string& what) {
   if (!held.empty()) throw Failure{Cli::kCannot, Platform::Explain(path, what + ": " + held)};
 }
 
-void PrintText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  out = Platform::ForTerminal(out);
-  std::fwrite(out.data(), 1, out.size(), stdout);
-}
-
-void PrintLine(const std::string& text) { PrintText(text + "\n"); }
-
-void PrintRecord(const std::vector<std::string>& fields) {
-  std::string line;
-  for (size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
-  PrintLine(line);
-}
-
-std::string Json(const std::string& text) {
+std::string Json(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "program_arguments.h"
@@ -71,14 +72,23 @@ void RequireNoWaitFailure(const std::string& path, const std::string& what);
 
 // ---- Output --------------------------------------------------------------------------------
 
-// Prints the text with its CR LF line ends as the host's line ends, in the terminal's
-// characters.
-void PrintText(const std::string& text);
-// The text and a line end.
-void PrintLine(const std::string& text);
-// A record of tab-separated fields on one line.
-void PrintRecord(const std::vector<std::string>& fields);
+// Texts from the shared files are printed in the terminal's characters, and a text holding a
+// control character (a tab, a line break, ESC, DEL, ...) is shown quoted, as git quotes file
+// names: in double quotes, with C escapes (\t \r \n \e \" \\, octal for the rest). So is a
+// text that begins with a double quote, which would read as quoted.
+std::string Quoted(std::string_view text);
+// A text of several lines (an entry, a message, a log) with its CR LF and LF line ends as "\n",
+// each line quoted where needed.
+std::string QuotedLines(std::string_view text);
+// Prints QuotedLines of the text.
+void PrintText(std::string_view text);
+// A single value and a line end: quoted where needed on a terminal, its bytes as they are for
+// a pipe or a file, so that scripts get the value itself.
+void PrintValue(std::string_view value);
+// A record of tab-separated fields on one line, each field quoted where needed, always: a tab
+// or line break inside a field would break the record.
+void PrintRecord(const std::vector<std::string_view>& fields);
 // A JSON string: Windows-1252 bytes turned into UTF-8 on every host.
-std::string Json(const std::string& text);
+std::string Json(std::string_view text);
 
 }  // namespace Zav

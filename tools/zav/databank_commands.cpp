@@ -86,7 +86,7 @@ int Get(Arguments& args) {
   const Bank bank = ExistingBank(rest[0], false);
   const std::string value = Data::Query(bank.name, rest[1]);
   if (value.empty()) return Cli::kNothing;
-  PrintLine(value);
+  PrintValue(value);
   return Cli::kDone;
 }
 
@@ -131,20 +131,18 @@ int List(Arguments& args) {
   const bool json = args.Flag("--json");
   const auto rest = args.Rest(1, 1);
   const Bank bank = ExistingBank(rest[0], false);
-  const int32_t lines = Data::CountLines(bank.name);
   if (json) std::printf("[");
   bool first = true;
-  for (int32_t line = 1; line <= lines; ++line) {
-    const TextPair entry = Data::QueryByLineNumber(bank.name, line);
-    if (entry.first.empty() && entry.second.empty()) continue;
+  // One pass over the file: line by line through QueryByLineNumber would read it once a line.
+  Data::ForEachEntry(bank.name, [&](int32_t line, std::string_view key, std::string_view value) {
     if (json) {
       std::printf("%s\n {\"line\": %d, \"key\": %s, \"value\": %s}", first ? "" : ",", line,
-                  Json(entry.first).c_str(), Json(entry.second).c_str());
+                  Json(key).c_str(), Json(value).c_str());
     } else {
-      PrintRecord({std::to_string(line), entry.first, entry.second});
+      PrintRecord({std::to_string(line), key, value});
     }
     first = false;
-  }
+  });
   if (json) std::printf("%s]\n", first ? "" : "\n");
   return Cli::kDone;
 }

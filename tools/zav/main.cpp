@@ -66,7 +66,9 @@ const Cli::ProgramText& Program() {
         "of the root databank C:\\FileLoc (STATUS). FILE is an interface file named the same\n"
         "way (\"Zav interface\"). Drive C: is the folder named by ZAV_DRIVE_C.\n"
         "Lists print one record a line, fields separated by tabs; --json prints JSON (before or\n"
-        "after the command). zav help COMMAND tells one command.\n"
+        "after the command). A text from the files that holds a control character is shown\n"
+        "quoted, with C escapes (\"\\e[31m\"), as git shows such names; get prints a value's own\n"
+        "bytes into a pipe and quotes it only on a terminal. zav help COMMAND tells one command.\n"
         "Exit status: 0 done; 1 nothing to show, or something found wrong; 2 arguments or input\n"
         "refused, nothing done; 3 a file, folder or drive stood in the way.\n";
     return text;
@@ -113,7 +115,7 @@ int Run(const Command& command, std::vector<std::string> words) {
     return command.run(args);
   } catch (const Zav::Failure& failure) {
     std::fprintf(stderr, "zav %s: %s\n", command.name,
-                 Platform::ForTerminal(failure.message).c_str());
+                 Platform::ForTerminal(Zav::QuotedLines(failure.message)).c_str());
     return failure.status;
   }
 }

@@ -49,11 +49,14 @@ int Send(Arguments& args) {
   const auto words = args.Rest(1, SIZE_MAX);
   std::string text;
   for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
+  text = WithCrLf(text);
+  if (const std::string problem = IO::MessageProblem("", target, text); !problem.empty())
+    args.Refuse("the message cannot be sent: " + problem);
   const std::string input =
       File::ResolveInterfacePath(RootValue(kInputKey, "a message has nowhere to go"));
   RequireAccess(input, true);
   std::string source;
-  if (!IO::SendIOMessage(source, target, WithCrLf(text))) {
+  if (!IO::SendIOMessage(source, target, text)) {
     RequireNoWaitFailure(input, "the message was not written");
     throw Failure{Cli::kCannot, Platform::Explain(input, "the message was not written")};
   }
@@ -132,7 +135,7 @@ void Show(const SpyView& view, bool json) {
     while (start < view.entry.size()) {
       size_t end = view.entry.find("\r\n", start);
       if (end == std::string::npos) end = view.entry.size();
-      indented += "    " + view.entry.substr(start, end - start) + "\n";
+      indented += "    " + Quoted(std::string_view(view.entry).substr(start, end - start)) + "\n";
       start = end + 2;
     }
     PrintText(indented);

@@ -50,14 +50,10 @@ struct Application {
 std::vector<Application> Applications(const std::string& bank) {
   std::vector<std::pair<std::string, std::string>> entries;
   std::map<std::string, bool> seen;
-  const int32_t lines = Data::CountLines(bank);
-  for (int32_t line = 1; line <= lines; ++line) {
-    const TextPair entry = Data::QueryByLineNumber(bank, line);
-    if (entry.first.empty() || entry.second.empty()) continue;
-    if (seen.emplace(Text::Upper(entry.first), true).second) {
-      entries.emplace_back(entry.first, entry.second);
-    }
-  }
+  Data::ForEachEntry(bank, [&](int32_t, std::string_view key, std::string_view value) {
+    if (key.empty() || value.empty()) return;
+    if (seen.emplace(Text::Upper(key), true).second) entries.emplace_back(key, value);
+  });
   std::vector<Application> apps;
   for (const auto& [key, value] : entries) {
     if (key.size() > 5 && Text::EqualNoCase(key.substr(key.size() - 5), " path")) {
@@ -132,7 +128,7 @@ int Pulse(Arguments& args) {
                                        " holds no \"Pulse\": programs take 1000 and record it "
                                        "(zav pulse MILLISECONDS sets one)"};
     }
-    PrintLine(std::to_string(STATUS::GetPulse()));
+    PrintValue(std::to_string(STATUS::GetPulse()));
     return Cli::kDone;
   }
   if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
@@ -157,7 +153,7 @@ int LocalId(Arguments& args) {
                                      "records it (zav set STATUS \"Local ID\" 10.0.0.1 sets one "
                                      "by hand)"};
   }
-  PrintLine(id);
+  PrintValue(id);
   return Cli::kDone;
 }
 
