@@ -4,8 +4,9 @@
 // folder, and the hooks through which a program with a window lets the library's waits keep
 // the window alive. Everything speaks Windows paths: drive letters, "\" separators, names that
 // match without regard to case. On Linux drive C: is the folder named by ZAV_DRIVE_C (by
-// default ~/.local/share/zav/drive_c), any other drive X: the folder named by ZAV_DRIVE_X,
-// and Z: is "/". On Windows a drive is itself unless ZAV_DRIVE_<LETTER> names a folder for it.
+// default ~/.local/share/zav/drive_c; without a home it has no folder), any other drive X: the
+// folder named by ZAV_DRIVE_X, and Z: is "/". On Windows a drive is itself unless
+// ZAV_DRIVE_<LETTER> names a folder for it.
 
 #include "zav/version.h"
 
@@ -149,6 +150,19 @@ enum class Access { Read, Write };
 std::string AccessProblem(const std::string& path, Access access);
 // Why a folder cannot take new files; empty when it can. Looks only: changes nothing.
 std::string FolderProblem(const std::string& folder);
+// Who besides its owner may change what stands at a path, as far as the host tells: whether
+// every user of the computer may write it (a folder: make and remove names in it), whether such
+// a folder still keeps each name to its owner (the sticky bit of /tmp: others may take any name
+// not yet taken, but not remove one), and whether the path's last name is a symbolic link.
+// On Linux the mode's bit for others; on Windows an access list that lets Everyone,
+// Authenticated Users or Users write, and a reparse point for a link. Looks only.
+struct Exposure {
+  bool found = false;  // anything stands there
+  bool everyoneWrites = false;
+  bool ownersKeepNames = false;
+  bool link = false;
+};
+Exposure ExposureOf(const std::string& path);
 // "C:\ZAV\STATUS (/home/user/.local/share/zav/drive_c/ZAV/STATUS): Permission denied": the path
 // in Windows form, its host path and the problem. Touches no file.
 std::string Explain(const std::string& path, const std::string& problem);
@@ -180,12 +194,17 @@ void ClearWaitFailure();
 // as a Windows session always has them, so that shared state stays on the drive; a program that
 // sets or removes either through SetEnv gets what it set. On Windows, where ZAV_DRIVE_C lets a
 // folder stand for drive C:, a TEMP or TMP that is a folder of the real drive C: but not of the
-// folder standing for it reads as C:\Temp there, likewise.
+// folder standing for it reads as C:\Temp there, likewise. On every host a TEMP or TMP that
+// names a folder every user of the computer can write (/tmp) reads as C:\Temp too, so that no
+// default lands where another user could plant the shared files first.
 std::string GetEnv(const std::string& name);
 // Sets a variable for this program and the programs it starts; an empty value removes it.
 void SetEnv(const std::string& name, const std::string& value);
 // True when GetEnv(name) gives the library's stand-in rather than the host's variable.
 bool IsSessionDefault(const std::string& name);
+// The folder that the host's TEMP or TMP names when GetEnv passes it over because every user
+// can write it; empty otherwise.
+std::string PassedOverTemp(const std::string& name);
 
 // ---- The terminal ------------------------------------------------------------------------------
 // The shared files hold Windows-1252 on every host. A Linux terminal, and the arguments a Linux

@@ -132,6 +132,22 @@ class Registry(unittest.TestCase):
         self.assertTrue(zav.log_enabled(zav.Log.CONSOLE))
 
 
+class Exit(unittest.TestCase):
+    def test_an_interpreter_that_read_a_large_databank_exits_cleanly(self):
+        # The library holds a large databank open while it keeps its image, and lets go of it
+        # as the interpreter ends: that must not crash the exit.
+        with open(host("large.bank"), "wb") as bank:
+            for i in range(2000):
+                bank.write(f"Key {i} = value number {i}, words enough for a long line\r\n".encode())
+        script = ("import zav, sys\n"
+                  "sys.exit(zav.query('C:\\\\large.bank', 'Key 1999') != "
+                  "'value number 1999, words enough for a long line')\n")
+        package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+        finished = subprocess.run([sys.executable, "-c", script], cwd=package, timeout=60,
+                                  capture_output=True, text=True)
+        self.assertEqual(finished.returncode, 0, finished.stderr)
+
+
 @unittest.skipUnless(os.environ.get("ZAV_MESSENGER"), "ZAV_MESSENGER names no C++ messenger")
 class MessagesWithCpp(unittest.TestCase):
     def route(self, app, box):

@@ -34,6 +34,8 @@ CommonState& State() {
 }
 
 constexpr char kDurableVariable[] = "ZAV_DURABLE_WRITES";
+// The drive's own temporary folder, as a Windows session has it.
+constexpr char kSessionTemp[] = "C:\\Temp";
 
 bool IsYes(std::string value) {
   for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -70,6 +72,7 @@ std::string FolderProblem(const std::string& folder) { return CurrentHost().Fold
 std::string AccessProblem(const std::string& path, Access access) {
   return CurrentHost().AccessProblem(path, access);
 }
+Exposure ExposureOf(const std::string& path) { return CurrentHost().ExposureOf(path); }
 
 // ---- Random ----------------------------------------------------------------------------------
 
@@ -100,12 +103,28 @@ void Yield(int milliseconds) { CurrentHost().Sleep(milliseconds); }
 
 void EndProgram() { std::_Exit(0); }
 
-std::string GetEnv(const std::string& name) { return CurrentHost().GetEnv(name); }
+// Another user could plant files in a folder that every user can write before the programs
+// make them (a STATUS databank that names the programs to start): such a TEMP or TMP is passed
+// over for the drive's own folder, and so never becomes the recorded temporary folder.
+std::string PassedOverTemp(const std::string& name) {
+  if ((name != "TEMP" && name != "TMP") || CurrentHost().IsSessionDefault(name)) return {};
+  const std::string folder = CurrentHost().GetEnv(name);
+  if (folder.empty() || !CurrentHost().ExposureOf(folder).everyoneWrites) return {};
+  return folder;
+}
+
+std::string GetEnv(const std::string& name) {
+  if (PassedOverTemp(name).empty()) return CurrentHost().GetEnv(name);
+  MakeFolder(kSessionTemp);
+  return kSessionTemp;
+}
 void SetEnv(const std::string& name, const std::string& value) {
   if (name == kDurableVariable) State().durable.reset();
   CurrentHost().SetEnv(name, value);
 }
-bool IsSessionDefault(const std::string& name) { return CurrentHost().IsSessionDefault(name); }
+bool IsSessionDefault(const std::string& name) {
+  return CurrentHost().IsSessionDefault(name) || !PassedOverTemp(name).empty();
+}
 
 std::optional<std::string> FromTerminal(const std::string& typed) {
   if (!CurrentHost().TerminalSpeaksUtf8()) return typed;

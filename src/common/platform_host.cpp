@@ -13,9 +13,11 @@ namespace {
 Host* current = nullptr;
 }  // namespace
 
+// Never destroyed: module state (a databank's image holds its file open) is destroyed at exit
+// after any host made later, and closes its files through the host as it goes.
 NativeHost& TheNativeHost() {
-  static NativeHost host;
-  return host;
+  static NativeHost* const host = new NativeHost;
+  return *host;
 }
 Host& CurrentHost() { return current ? *current : TheNativeHost(); }
 
@@ -70,6 +72,8 @@ std::string NativeHost::FolderProblem(const std::string& folder) {
 std::string NativeHost::AccessProblem(const std::string& path, Access access) {
   return Native::AccessProblem(path, access);
 }
+
+Exposure NativeHost::ExposureOf(const std::string& path) { return Native::ExposureOf(path); }
 
 bool NativeHost::Rename(const std::string& from, const std::string& to,
                         const AboutToMove& aboutToMove) {

@@ -71,6 +71,8 @@ class Host {
   // Why a folder or a file cannot be used as asked, in the host's words; empty when it can.
   virtual std::string FolderProblem(const std::string& folder) = 0;
   virtual std::string AccessProblem(const std::string& path, Access access) = 0;
+  // Whether every user may write what stands at the path, and whether it is a link.
+  virtual Exposure ExposureOf(const std::string& path) = 0;
 
   // ---- Moves ------------------------------------------------------------------------------------
   // Each runs `aboutToMove` once, just before the move itself, and fails while another program
@@ -172,6 +174,7 @@ class NativeHost : public Host {
   std::vector<std::string> FilesIn(const std::string& folder) override;
   std::string FolderProblem(const std::string& folder) override;
   std::string AccessProblem(const std::string& path, Access access) override;
+  Exposure ExposureOf(const std::string& path) override;
   bool Rename(const std::string& from, const std::string& to,
               const AboutToMove& aboutToMove) override;
   bool Replace(const std::string& from, const std::string& to,

@@ -65,6 +65,7 @@ std::string WindowsPath(const std::string& hostPath);
 bool MakeFolder(const std::string& folder);
 std::vector<std::string> FilesIn(const std::string& folder);
 std::string FolderProblem(const std::string& folder);
+Exposure ExposureOf(const std::string& path);
 std::string AccessProblem(const std::string& path, Access access);
 
 // ---- Moves -----------------------------------------------------------------------------------

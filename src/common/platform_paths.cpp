@@ -13,11 +13,15 @@ namespace {
 void ReportDriveProblems(const std::vector<Drive>& drives) {
   for (const auto& drive : drives) {
     if (drive.problem.empty()) continue;
+    const std::string letter = std::string(1, drive.letter) + ":\\";
+    if (drive.folder.empty() && drive.variable.empty()) {
+      ShowMessage("ZAV drives", letter + " has no folder: " + drive.problem);
+      continue;
+    }
     const std::string origin =
         drive.variable.empty() ? "the default folder" : "named by " + drive.variable;
-    ShowMessage("ZAV drives", std::string(1, drive.letter) + ":\\ (" +
-                                  (drive.folder.empty() ? "no folder" : drive.folder) + ", " +
-                                  origin + "): " + drive.problem);
+    ShowMessage("ZAV drives", letter + " (" + (drive.folder.empty() ? "no folder" : drive.folder) +
+                                  ", " + origin + "): " + drive.problem);
   }
 }
 

@@ -69,17 +69,23 @@ void MakeFolders(const std::string& folder) {
   }
 }
 
+// Drive C:'s folder in the user's own data folder; empty when the environment names no home.
+// There is no fallback: a default in a folder that every user can write (/tmp) would let any
+// of them make it first and choose what the user's programs read, write and start.
 std::string DefaultDriveC() {
   std::string base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
     base = std::string(home) + "/.local/share";
   } else {
-    base = "/tmp";
+    return {};
   }
   return WithoutTrailingSlashes(base) + "/zav/drive_c";
 }
+
+constexpr char kNoHomeForDriveC[] =
+    "set ZAV_DRIVE_C or HOME (neither HOME nor XDG_DATA_HOME names an absolute folder)";
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -123,8 +129,12 @@ std::vector<Drive> BuildDrives() {
   };
   if (!named('C')) {
     const std::string folder = DefaultDriveC();
-    MakeFolders(folder);
-    drives.push_back({'C', folder, "", HostFolderProblem(folder)});
+    if (folder.empty()) {
+      drives.push_back({'C', "", "", kNoHomeForDriveC});
+    } else {
+      MakeFolders(folder);
+      drives.push_back({'C', folder, "", HostFolderProblem(folder)});
+    }
   }
   if (!named('Z')) drives.push_back({'Z', "/", "", ""});
   return drives;
@@ -434,6 +444,19 @@ std::string AccessProblem(const std::string& path, Access access) {
   if (fd < 0) return Reason(errno);
   close(fd);
   return access == Access::Read ? std::string() : DeviceProblem(st.st_dev);
+}
+
+Exposure ExposureOf(const std::string& path) {
+  Exposure seen;
+  const auto host = ToHost(path);
+  struct stat st;
+  if (!host || lstat(host->c_str(), &st) != 0) return seen;
+  seen.found = true;
+  seen.link = S_ISLNK(st.st_mode);
+  if (seen.link && stat(host->c_str(), &st) != 0) return seen;
+  seen.everyoneWrites = (st.st_mode & S_IWOTH) != 0;
+  seen.ownersKeepNames = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
+  return seen;
 }
 
 }  // namespace Native

@@ -411,6 +411,63 @@ std::string AccessProblem(const std::string& path, Access access) {
   return {};
 }
 
+namespace {
+
+// Whether an entry of an access list lets one of the groups that hold every user of the
+// computer write: add or remove files in a folder, write a file, or change who may.
+bool LetsEveryoneWrite(const ACE_HEADER* header) {
+  if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) {
+    return false;
+  }
+  const auto* ace = reinterpret_cast<const ACCESS_ALLOWED_ACE*>(header);
+  constexpr ACCESS_MASK kWrites = FILE_WRITE_DATA | FILE_DELETE_CHILD | GENERIC_WRITE |
+                                  GENERIC_ALL | WRITE_DAC | WRITE_OWNER;
+  if ((ace->Mask & kWrites) == 0) return false;
+  const PSID sid = const_cast<DWORD*>(&ace->SidStart);
+  for (const WELL_KNOWN_SID_TYPE group :
+       {WinWorldSid, WinAuthenticatedUserSid, WinBuiltinUsersSid}) {
+    BYTE buffer[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof buffer;
+    if (CreateWellKnownSid(group, nullptr, buffer, &size) && EqualSid(sid, buffer)) return true;
+  }
+  return false;
+}
+
+bool EveryoneWrites(const std::string& host) {
+  DWORD size = 0;
+  GetFileSecurityA(host.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  if (size == 0) return false;
+  std::vector<BYTE> descriptor(size);
+  if (!GetFileSecurityA(host.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size)) {
+    return false;
+  }
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  if (!GetSecurityDescriptorDacl(descriptor.data(), &present, &dacl, &defaulted)) return false;
+  if (!present || !dacl) return true;  // no access list: everyone may do everything
+  for (DWORD i = 0; i < dacl->AceCount; ++i) {
+    void* ace = nullptr;
+    if (GetAce(dacl, i, &ace) && LetsEveryoneWrite(static_cast<const ACE_HEADER*>(ace))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// Windows keeps no sticky bit: a folder others may write lets them remove names too.
+Exposure ExposureOf(const std::string& path) {
+  Exposure seen;
+  const std::string host = ToHost(path);
+  const DWORD attributes = GetFileAttributesA(host.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return seen;
+  seen.found = true;
+  seen.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  seen.everyoneWrites = EveryoneWrites(host);
+  return seen;
+}
+
 
 namespace {
 

@@ -43,6 +43,7 @@ class WrappingHost : public Host {
   std::string FolderProblem(const std::string& folder) override {
     return inner_.FolderProblem(folder);
   }
+  Exposure ExposureOf(const std::string& path) override { return inner_.ExposureOf(path); }
   std::string AccessProblem(const std::string& path, Access access) override {
     return inner_.AccessProblem(path, access);
   }

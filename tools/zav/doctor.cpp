@@ -27,6 +27,11 @@ class Report {
   void Ok(const std::string& what, const std::string& detail) { Add("ok", what, detail); }
   void Note(const std::string& what, const std::string& detail) { Add("note", what, detail); }
   void Fixed(const std::string& what, const std::string& detail) { Add("fixed", what, detail); }
+  // Something others could turn against the programs: counted as a problem.
+  void Warn(const std::string& what, const std::string& detail) {
+    Add("warn", what, detail);
+    ++problems_;
+  }
   void Problem(const std::string& what, const std::string& detail) {
     Add("PROBLEM", what, detail);
     ++problems_;
@@ -86,6 +91,19 @@ void CheckFileSystem(const std::string& folder, Report& report) {
   }
 }
 
+// Every user of the computer can write what stands at `path` (a folder or a file): any of them
+// may plant a shared file there before the programs make it, or replace one.
+void CheckExposure(const std::string& what, const std::string& path, Report& report) {
+  const Platform::Exposure seen = Platform::ExposureOf(path);
+  if (!seen.everyoneWrites) return;
+  const std::string sticky =
+      seen.ownersKeepNames ? " (each file stays its owner's, but any name not yet taken is anyone's)"
+                           : "";
+  report.Warn(what, Platform::Explain(path, "every user of this computer can write it" + sticky +
+                                                ": another user may plant the shared files "
+                                                "there; let only the system's users write it"));
+}
+
 void CheckDrives(Report& report) {
   for (const Platform::Drive& drive : Platform::MappedDrives()) {
     const std::string what = std::string("drive ") + drive.letter + ":";
@@ -97,6 +115,8 @@ void CheckDrives(Report& report) {
     } else {
       report.Problem(what, detail + ": " + drive.problem);
     }
+    // A drive without a folder holds nothing anyone could plant.
+    if (!drive.folder.empty()) CheckExposure(what, std::string(1, drive.letter) + ":\\", report);
     CheckFileSystem(std::string(1, drive.letter) + ":\\", report);
   }
 }
@@ -110,10 +130,14 @@ std::string TemporaryFolder(const Entries& root, Report& report) {
     if (!folder.empty()) break;
     folder = Platform::GetEnv(variable);
     sessionDefault = Platform::IsSessionDefault(variable);
+    const std::string passedOver = Platform::PassedOverTemp(variable);
     source = std::string("the variable ") + variable +
-             (sessionDefault ? " (the session gives no TEMP or TMP on this drive C: the "
-                               "folder a Windows session would have there)"
-                             : "");
+             (!passedOver.empty()
+                  ? " (it names " + passedOver +
+                        ", which every user can write: the drive's own folder instead)"
+              : sessionDefault ? " (the session gives no TEMP or TMP on this drive C: the "
+                                 "folder a Windows session would have there)"
+                               : "");
   }
   if (folder.empty()) {
     report.Problem("temporary folder", Platform::ProgramFolder() +
@@ -131,6 +155,7 @@ std::string TemporaryFolder(const Entries& root, Report& report) {
   } else {
     report.Ok("temporary folder", folder + ", from " + source);
   }
+  CheckExposure("temporary folder", folder, report);
   return folder;
 }
 
@@ -162,6 +187,10 @@ void CheckNamedFiles(const Entries& root, const std::string& temp, Report& repor
       report.Ok(what, path + (info.exists ? ", " + std::to_string(info.length) + " bytes"
                                           : ", not there yet (made by the first write)"));
     }
+    if (Platform::ExposureOf(path).link) {
+      report.Warn(what, Platform::Explain(path, "a symbolic link: the programs write no shared "
+                                                "file through a link; put the file itself there"));
+    }
   }
 }
 
@@ -169,6 +198,7 @@ void CheckStatus(const Entries& root, const std::string& temp, Report& report) {
   std::string status = Find(root, ZAV::kStatusKey);
   if (status.empty()) status = temp + "\\STATUS";
   const std::string path = Resolved(status);
+  CheckExposure("registry folder", path.substr(0, path.rfind('\\')), report);
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists) {
     report.Note("STATUS databank", path + " is not there yet (made when a program registers)");

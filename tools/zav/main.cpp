@@ -83,6 +83,13 @@ const Command* Find(const std::string& name) {
   return nullptr;
 }
 
+bool DriveCHasFolder() {
+  for (const Platform::Drive& drive : Platform::MappedDrives()) {
+    if (drive.letter == 'C' && drive.folder.empty()) return false;
+  }
+  return true;
+}
+
 int Run(const Command& command, std::vector<std::string> words) {
   const std::string usage = std::string("zav ") + command.name + " " + command.arguments;
   for (const std::string& word : words) {
@@ -107,9 +114,14 @@ int Run(const Command& command, std::vector<std::string> words) {
   if (command.looksOnly) Platform::SetLookOnly(true);
   try {
     // The layer has told what is wrong with the drive. A command that only looks goes on: a
-    // drive that cannot be written can still be read.
+    // drive that cannot be written can still be read, unless drive C:, where the root databank
+    // lies, has no folder at all.
     if (command.needsDrive && !command.looksOnly && !Platform::DrivesUsable()) {
       std::fprintf(stderr, "zav: nothing done: a drive cannot be written (see above)\n");
+      return Cli::kCannot;
+    }
+    if (command.needsDrive && !DriveCHasFolder()) {
+      std::fprintf(stderr, "zav: nothing done: drive C: has no folder (see above)\n");
       return Cli::kCannot;
     }
     return command.run(args);
