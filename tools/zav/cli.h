@@ -88,6 +88,12 @@ void PrintValue(std::string_view value);
 // A record of tab-separated fields on one line, each field quoted where needed, always: a tab
 // or line break inside a field would break the record.
 void PrintRecord(const std::vector<std::string_view>& fields);
+// The same, with the first field (this program's own word) and a label already made safe (see
+// Labelled) shown as they are.
+void PrintReport(std::string_view status, std::string_view label, std::string_view detail);
+// A name from the shared files in double quotes as a label, "Ledger interface"; a name that
+// needs quoting (see Quoted) is its quoted form.
+std::string Labelled(std::string_view name);
 // A JSON string: Windows-1252 bytes turned into UTF-8 on every host.
 std::string Json(std::string_view text);
 

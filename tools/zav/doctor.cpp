@@ -47,7 +47,7 @@ class Report {
       std::printf("%s\n {\"status\": %s, \"check\": %s, \"detail\": %s}", first_ ? "[" : ",",
                   Json(status).c_str(), Json(what).c_str(), Json(detail).c_str());
     } else {
-      PrintRecord({status, what, detail});
+      PrintReport(status, what, detail);
     }
     first_ = false;
   }
@@ -174,7 +174,7 @@ void CheckNamedFiles(const Entries& root, const std::string& temp, Report& repor
   for (const auto& [key, value] : root) {
     if (!IsFileKey(key)) continue;
     const std::string path = Resolved(value);
-    const std::string what = "\"" + key + "\"";
+    const std::string what = Labelled(key);
     const Platform::FileInfo info = Platform::Stat(path);
     const std::string problem = Platform::AccessProblem(path, Platform::Access::Write);
     if (!problem.empty()) {

@@ -155,4 +155,20 @@ void PrintRecord(const std::vector<std::string_view>& fields) {
   out.append("\n");
 }
 
+void PrintReport(std::string_view status, std::string_view label, std::string_view detail) {
+  Output out;
+  out.append(status);
+  out.append("\t");
+  out.append(label);
+  out.append("\t");
+  AppendQuoted(out, detail);
+  out.append("\n");
+}
+
+std::string Labelled(std::string_view name) {
+  const bool plain = std::none_of(name.begin(), name.end(),
+                                  [](char c) { return IsControl(c) || c == '"' || c == '\\'; });
+  return plain ? "\"" + std::string(name) + "\"" : Quoted(name);
+}
+
 }  // namespace Zav
