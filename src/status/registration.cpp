@@ -64,8 +64,10 @@ void RegisterApplication(const std::string& name) {
   std::string readBack;
   if (RegisterOnce(name, exe, readBack)) return;
   const Stopwatch stopwatch;
-  for (;;) {
-    if (stopwatch.Elapsed() >= kRegistrationSeconds) {
+  // Also bounded by tries, should the clock stand still.
+  constexpr int kMostTries = static_cast<int>(kRegistrationSeconds * 1000 / kRetryPauseMilliseconds);
+  for (int tries = 1;; ++tries) {
+    if (stopwatch.Elapsed() >= kRegistrationSeconds || tries > kMostTries) {
       GiveUp(name, readBack, WriteProblem());
       return;
     }
