@@ -83,7 +83,8 @@ class TempFolderTest : public ZavTest, public ::testing::WithParamInterface<Temp
 // The folder is made outside the drive, as /tmp is, with the mode given.
 TEST_P(TempFolderTest, TheRootDatabankRecordsOnlyAFolderOthersCannotWrite) {
 #ifdef _WIN32
-  if (GetParam().passedOver) GTEST_SKIP() << "folder modes are POSIX";
+  // There a TEMP outside the drive's folder reads as C:\Temp whatever its access list.
+  GTEST_SKIP() << "folder modes are POSIX";
 #endif
   const fs::path folder = fs::path(driveC_).parent_path() / "shared-temp";
   fs::create_directories(folder);
