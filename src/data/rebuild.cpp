@@ -189,9 +189,11 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
 
   const Platform::FileInfo bank = Platform::Stat(path);
   if (!bank.exists) {
-    // Nothing to rebuild and no lock taken: a removal is done, a value starts a new file.
+    // Nothing to rebuild and no lock taken: a removal is done, a value starts a new file. The
+    // folder must be there to show that the databank is not: one that cannot be reached (its
+    // network client gone) shows no file either, and the key may still stand in it.
     if (entry.empty()) {
-      result.ok = true;
+      result.ok = Platform::PathTaken(Platform::FolderOf(path));
       return result;
     }
     Platform::File created(path, Platform::File::Mode::Append);

@@ -4,7 +4,8 @@
 // and what it reported goes into its journal as "<key>|<value>|<1 or 0>" (an empty value for a
 // removal). As an appender it writes new keys only, A<id>_1, A<id>_2 ..., each an append, and
 // journals them alike. As a reader it asks for Keep1 .. Keep100 and journals "missing <key>"
-// for any it does not find. ZAV_STOP_AT_FILE_OPERATION stops it part-way.
+// for any it does not find. ZAV_STOP_AT_FILE_OPERATION stops it part-way, ZAV_PAUSE_BEFORE
+// pauses it there, ZAV_COMPUTER_NAME makes it a program of another computer.
 //
 //   bank_worker <databank> <journal> <id> <calls>
 //   bank_worker <databank> <journal> append<id> <calls>
@@ -67,6 +68,8 @@ int Read(const std::string& bank, const std::string& journal, int rounds) {
 
 int main(int argc, char** argv) {
   Platform::Testing::StopAtFileOperationFromEnvironment();
+  Platform::Testing::PauseBeforeFromEnvironment();
+  Platform::Testing::PretendComputerFromEnvironment();
   if (argc != 5) return 2;
   Data::InitDatabankAccess();
   const std::string role = argv[3];

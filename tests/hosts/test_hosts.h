@@ -141,6 +141,20 @@ class FakeClockHost : public WrappingHost {
   void Normalise();
 };
 
+// This program on another computer, as a test pretends it (Testing::PretendComputer): its locks
+// name that computer, and it cannot tell whether a program of any other computer lives, as a
+// program on a real second computer cannot. The processes themselves still run on this one.
+class OtherComputerHost : public WrappingHost {
+ public:
+  using WrappingHost::WrappingHost;
+  void Pretend(const std::string& computer) { computer_ = computer; }
+  std::string ProcessOwner() override;
+  LockOwner OwnerState(const std::string& owner) override;
+
+ private:
+  std::string computer_;
+};
+
 // The running program as a test or a benchmark pretends it (Testing::SetExecutablePath), so
 // that its activity logs go to a folder of its choice; the rest as the wrapped host does it.
 class ProgramPathHost : public WrappingHost {

@@ -1,6 +1,7 @@
 // The tests' side of the platform layer: the tests' hosts stacked over the native host and set
 // in its place at the first call, and the calls that reach them.
 
+#include <csignal>
 #include <cstdlib>
 
 #include "hosts/test_hosts.h"
@@ -13,7 +14,8 @@ struct TestHosts {
   PowerCutHost powerCuts{TheNativeHost()};
   FaultyHost faults{powerCuts};
   FakeClockHost clock{faults};
-  ProgramPathHost program{clock};
+  OtherComputerHost computer{clock};
+  ProgramPathHost program{computer};
   TestHosts() { UseHost(&program); }
 };
 
@@ -63,6 +65,25 @@ void StopAtFileOperationFromEnvironment() {
   if (value.empty()) return;
   const bool fail = value.find(",fail") != std::string::npos;
   StopAtFileOperation(std::atoll(value.c_str()), fail ? StopKind::FailAll : StopKind::Exit);
+}
+
+void PauseBeforeFromEnvironment() {
+  const std::string value = GetEnv("ZAV_PAUSE_BEFORE");
+  const size_t colon = value.find(':');
+  if (colon == std::string::npos) return;
+  const std::string what = value.substr(0, colon), pathEnd = value.substr(colon + 1);
+  const auto pause = [] {
+#ifdef SIGSTOP
+    std::raise(SIGSTOP);
+#endif
+  };
+  if (what == "open") BeforeNextOpen(pathEnd, pause);
+  if (what == "move") BeforeNextMove(pathEnd, pause);
+}
+
+void PretendComputerFromEnvironment() {
+  const std::string computer = GetEnv("ZAV_COMPUTER_NAME");
+  if (!computer.empty()) Hosts().computer.Pretend(computer);
 }
 
 int64_t FileOperationCount() { return Hosts().faults.Operations(); }

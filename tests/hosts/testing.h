@@ -53,6 +53,16 @@ void StopAtFileOperation(int64_t n, StopKind kind);
 // The same, taken from the environment variable ZAV_STOP_AT_FILE_OPERATION ("<n>" to exit,
 // "<n>,fail" to fail): for programs that a test starts. Nothing when the variable is not set.
 void StopAtFileOperationFromEnvironment();
+// Pauses the process just before the next open (of a file or a lock) or the next move (rename,
+// replacement or delete) of a path that ends with `pathEnd`, as a process stopped by SIGSTOP:
+// the test that started it sees it stopped, does its part (kills the shared folder's client,
+// say) and lets it go on with SIGCONT. Taken from the environment variable ZAV_PAUSE_BEFORE
+// ("open:<path end>" or "move:<path end>"), for programs that a test starts; nothing when it is
+// not set. Where there are no signals (Windows) nothing pauses.
+void PauseBeforeFromEnvironment();
+// Makes this program one of another computer of the given name (OtherComputerHost), taken from
+// the environment variable ZAV_COMPUTER_NAME; nothing when it is not set. Before the first lock.
+void PretendComputerFromEnvironment();
 // File operations counted since the last StopAtFileOperation (or the start): a test runs an
 // operation once to learn how many steps it takes, then stops it at every one of them.
 int64_t FileOperationCount();

@@ -1,11 +1,12 @@
-// Programs on two computers sharing one folder: the multi-program tests with their processes
-// split over two mounts of one shared folder, each mount a network client with caches of its
-// own (scripts/shared-folders sets them up: a GlusterFS volume, whose locks cross between the
-// clients, and sshfs, whose locks do not). ZAV_GLUSTER_A/_B and ZAV_SSHFS_A/_B name the two
-// mounts of each; a pair that is not named is skipped. WINE stands for the other pair of lock
-// domains on one computer: Linux programs and Windows programs under Wine on one local folder,
-// the second computer's programs being the Windows build's helpers in ZAV_WINDOWS_HELPERS (run
-// by $WINELOADER, within scripts/wine-ctest). ZAV_SOAK multiplies the work.
+// Programs on several computers sharing one folder: the multi-program tests with their
+// processes spread over the mounts of one shared folder, each mount a network client with caches
+// of its own (scripts/shared-folders sets them up: a GlusterFS volume, whose locks cross between
+// the clients, and sshfs, whose locks do not). ZAV_GLUSTER_A .. _D and ZAV_SSHFS_A .. _D name the
+// mounts of each, one computer a mount; a kind with fewer than two named is skipped. WINE stands
+// for another pair of lock domains on one computer: Linux programs and Windows programs under
+// Wine on one local folder, the second computer's programs being the Windows build's helpers in
+// ZAV_WINDOWS_HELPERS (run by $WINELOADER, within scripts/wine-ctest). ZAV_SOAK multiplies the
+// work.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,60 +27,34 @@
 #include "zav/data.h"
 #include "zav/host.h"
 #include "data/writing.h"
-#include "io/traffic.h"
+#include "shared/computers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using namespace Computers;
 
-int Scale() {
-  const char* soak = std::getenv("ZAV_SOAK");
-  return soak ? std::max(1, std::atoi(soak)) : 1;
-}
-
-std::string Beside(const std::string& program) {
-  return (fs::read_symlink("/proc/self/exe").parent_path() / program).string();
-}
-
-std::vector<std::string> Lines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// One shared folder as the two computers see it: the same subfolder under each mount.
-struct Computers {
-  std::string kind;
-  fs::path a, b;
-};
-
-class TwoComputersTest : public ::testing::TestWithParam<const char*> {
+class ComputersTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    const std::string kind = GetParam();
+    kind_ = GetParam();
     const std::string folder = "drive-" + std::to_string(getpid());
-    if (kind == "WINE") {
+    if (kind_ == "WINE") {
       const char* helpers = std::getenv("ZAV_WINDOWS_HELPERS");
       if (!helpers) GTEST_SKIP() << "no Windows build named (ZAV_WINDOWS_HELPERS)";
       windowsHelpers_ = helpers;
       const fs::path local = fs::temp_directory_path() / folder;
-      computers_ = {kind, local, local};
+      computers_ = {local, local};
     } else {
-      const char* a = std::getenv(("ZAV_" + kind + "_A").c_str());
-      const char* b = std::getenv(("ZAV_" + kind + "_B").c_str());
-      if (!a || !b) GTEST_SKIP() << kind << " is not mounted (scripts/with-shared-folders)";
-      computers_ = {kind, fs::path(a) / folder, fs::path(b) / folder};
+      for (const fs::path& mount : Mounts(kind_)) computers_.push_back(mount / folder);
+      if (computers_.size() < 2) GTEST_SKIP() << kind_ << " is not mounted twice (scripts/with-shared-folders)";
     }
-    fs::create_directories(computers_.a / "Temp");
-    fs::create_directories(computers_.a / "Data");
-    fs::create_directories(computers_.a / "Queue");
+    fs::create_directories(OnA("Temp"));
+    fs::create_directories(OnA("Data"));
+    fs::create_directories(OnA("Queue"));
     // This process is a program of the first computer.
-    setenv("ZAV_DRIVE_C", computers_.a.c_str(), 1);
+    setenv("ZAV_DRIVE_C", computers_[0].c_str(), 1);
     Data::SetValue("C:\\FileLoc", "Temporary path", "C:\\Temp");
     Data::SetValue("C:\\FileLoc", "ZAVC PO Input", kQueue);
     Data::SetValue("C:\\FileLoc", "Receiver interface", kQueue);
@@ -89,13 +63,17 @@ class TwoComputersTest : public ::testing::TestWithParam<const char*> {
   void TearDown() override {
     for (pid_t pid : started_) kill(pid, SIGKILL);
     for (pid_t pid : started_) waitpid(pid, nullptr, 0);
-    if (!HasFailure() && !computers_.a.empty()) fs::remove_all(computers_.a);
+    if (!HasFailure() && !computers_.empty()) fs::remove_all(computers_[0]);
   }
 
-  // Starts a program of this test's helpers on the first computer (0) or the second (1).
+  int Count() const { return static_cast<int>(computers_.size()); }
+
+  // Starts a program of this test's helpers on a computer: 0 the first, wrapped round the
+  // count. Under WINE the odd ones are the Windows computer.
   pid_t Start(int computer, std::vector<std::string> args) {
-    std::string drive = (computer == 0 ? computers_.a : computers_.b).string();
-    if (computer == 1 && !windowsHelpers_.empty()) {
+    computer %= Count();
+    std::string drive = computers_[static_cast<size_t>(computer)].string();
+    if (computer % 2 == 1 && !windowsHelpers_.empty()) {
       // The Windows build's helper of the same name, with the drive as Wine names it.
       args[0] = (fs::path(windowsHelpers_) / fs::path(args[0]).filename()).string() + ".exe";
       const char* wine = std::getenv("WINELOADER");
@@ -103,64 +81,52 @@ class TwoComputersTest : public ::testing::TestWithParam<const char*> {
       std::replace(drive.begin(), drive.end(), '/', '\\');
       drive = "Z:" + drive;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-      setenv("ZAV_DRIVE_C", drive.c_str(), 1);
-      std::vector<char*> argv;
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    const pid_t pid = Computers::Start(args, {{"ZAV_DRIVE_C", drive}});
     started_.push_back(pid);
     return pid;
   }
 
-  int Wait(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Wait(pid_t pid) { return Computers::Wait(pid, started_); }
 
   void Kill(pid_t pid) {
     kill(pid, SIGKILL);
     Wait(pid);
   }
 
-  fs::path OnA(const std::string& name) const { return computers_.a / name; }
+  fs::path OnA(const std::string& name) const { return computers_[0] / name; }
 
   static constexpr const char* kBank = "C:\\Data\\Bank";
   static constexpr const char* kQueue = "C:\\Queue\\Receiver.interface.POF";
-  Computers computers_;
+  std::string kind_;
+  std::vector<fs::path> computers_;  // the same subfolder under each computer's mount
   std::string windowsHelpers_;
   std::vector<pid_t> started_;
 };
 
-// Writers on both computers mix appends, in-place writes, rebuilds and removals on one
-// databank, an appender on each adds new keys as fast as it can, readers on both look at
-// entries nobody writes: every key holds the last value its writer was told was written, no
-// other entry is lost, no line is torn or doubled.
-TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
+// Two writers on every computer mix appends, in-place writes, rebuilds and removals on one
+// databank, two appenders add new keys as fast as they can, two readers look at entries nobody
+// writes, each pair on two computers: every key holds the last value its writer was told was
+// written, no other entry is lost, no line is torn or doubled.
+TEST_P(ComputersTest, WritersOnEveryComputerLoseNothing) {
   std::string keep;
   for (int n = 1; n <= 100; ++n) keep += "Keep" + std::to_string(n) + "=v" + std::to_string(n) + "\r\n";
   std::ofstream(OnA("Data/Bank"), std::ios::binary) << keep;
-  const int writers = 4;
+  const int writers = 2 * Count();
   const int calls = 40 * Scale();
   std::vector<pid_t> programs;
   for (int w = 0; w < writers; ++w) {
-    programs.push_back(Start(w % 2, {Beside("zav_bank_worker"), kBank,
+    programs.push_back(Start(w, {Beside("zav_bank_worker"), kBank,
                                      "C:\\W" + std::to_string(w) + ".txt", "w" + std::to_string(w),
                                      std::to_string(calls)}));
   }
   // Appends are cheap on a local folder: there many more of them meet.
-  const int appends = (computers_.kind == "WINE" ? 1500 : 100) * Scale();
+  const int appends = (kind_ == "WINE" ? 1500 : 100) * Scale();
   for (int a = 0; a < 2; ++a) {
-    programs.push_back(Start(a, {Beside("zav_bank_worker"), kBank, "C:\\A" + std::to_string(a) + ".txt",
+    programs.push_back(Start(a * Count() / 2, {Beside("zav_bank_worker"), kBank, "C:\\A" + std::to_string(a) + ".txt",
                                  "append" + std::to_string(a), std::to_string(appends)}));
   }
   for (int r = 0; r < 2; ++r) {
-    programs.push_back(Start(r, {Beside("zav_bank_worker"), kBank, "C:\\R" + std::to_string(r) + ".txt",
+    programs.push_back(Start(r * Count() / 2 + 1, {Beside("zav_bank_worker"), kBank, "C:\\R" + std::to_string(r) + ".txt",
                                  "reader", std::to_string(10 * Scale())}));
   }
   for (pid_t pid : programs) EXPECT_EQ(Wait(pid), 0);
@@ -183,7 +149,7 @@ TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
       if (key == "Shared") {
         shared.insert(value);
       } else {
-        EXPECT_EQ(Data::Query(kBank, key), value) << computers_.kind << " " << key;
+        EXPECT_EQ(Data::Query(kBank, key), value) << kind_ << " " << key;
       }
     }
   }
@@ -191,7 +157,7 @@ TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
   // A refused write is reported, not lost. Windows programs cannot replace a databank that
   // another Windows program has open, and the appender here keeps it open nearly all the
   // time: their rebuilds give up more often.
-  const int most = computers_.kind == "WINE" ? 20 : 50;
+  const int most = kind_ == "WINE" ? 20 : 50;
   EXPECT_LE(refused * most, total) << refused << " of " << total << " writes refused";
   for (int a = 0; a < 2; ++a) {
     const std::vector<std::string> journal = Lines(OnA("A" + std::to_string(a) + ".txt"));
@@ -200,7 +166,7 @@ TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
       const size_t bar = line.find('|'), bar2 = line.rfind('|');
       if (line.substr(bar2 + 1) != "1") continue;
       EXPECT_EQ(Data::Query(kBank, line.substr(0, bar)), line.substr(bar + 1, bar2 - bar - 1))
-          << computers_.kind << " appended " << line;
+          << kind_ << " appended " << line;
     }
   }
   if (!shared.empty()) {
@@ -223,17 +189,17 @@ TEST_P(TwoComputersTest, WritersOnBothComputersLoseNothing) {
   }
 }
 
-// A writer on the second computer killed anywhere in its writes: after the next program
+// A writer on the last computer killed anywhere in its writes: after the next program
 // recovers, nothing of the databank is lost and the lock is not left standing.
-TEST_P(TwoComputersTest, AWriterKilledOnTheOtherComputerLosesNothing) {
+TEST_P(ComputersTest, AWriterKilledOnAnotherComputerLosesNothing) {
   std::string keep;
   for (int n = 1; n <= 100; ++n) keep += "Keep" + std::to_string(n) + "=v" + std::to_string(n) + "\r\n";
   std::ofstream(OnA("Data/Bank"), std::ios::binary) << keep;
   for (int round = 0; round < 4 * Scale(); ++round) {
-    const pid_t writer = Start(1, {Beside("zav_bank_worker"), kBank, "C:\\W.txt", "w0", "100000"});
+    const pid_t writer = Start(Count() - 1, {Beside("zav_bank_worker"), kBank, "C:\\W.txt", "w0", "100000"});
     const pid_t other = Start(0, {Beside("zav_bank_worker"), kBank, "C:\\V.txt", "w1", "30"});
     // A Windows program under Wine takes a while to start before its first write.
-    const int starting = computers_.kind == "WINE" ? 600 : 0;
+    const int starting = kind_ == "WINE" ? 600 : 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(starting + 60 + 37 * round));
     Kill(writer);
     EXPECT_EQ(Wait(other), 0);
@@ -257,14 +223,15 @@ TEST_P(TwoComputersTest, AWriterKilledOnTheOtherComputerLosesNothing) {
   }
 }
 
-// Senders on both computers, a receiver on each: every message arrives once, whole, even when
-// a receiver is killed and another takes its place.
-TEST_P(TwoComputersTest, SendersAndReceiversOnBothComputersPassEveryMessageOnce) {
-  const int senders = 4;
+// Two senders on every computer, two receivers on two of them: every message arrives once,
+// whole, even when a receiver is killed and another, on a third computer where there is one,
+// takes its place.
+TEST_P(ComputersTest, SendersAndReceiversOnEveryComputerPassEveryMessageOnce) {
+  const int senders = 2 * Count();
   const int each = 40 * Scale();
   std::vector<pid_t> sending;
   for (int s = 0; s < senders; ++s) {
-    sending.push_back(Start(s % 2, {Beside("zav_messenger"), std::to_string(1 + s * each),
+    sending.push_back(Start(s, {Beside("zav_messenger"), std::to_string(1 + s * each),
                                     std::to_string(each), "C:\\Queue\\sent.txt"}));
   }
   const auto receiver = [&](int computer, int n) {
@@ -275,7 +242,7 @@ TEST_P(TwoComputersTest, SendersAndReceiversOnBothComputersPassEveryMessageOnce)
   const pid_t second = receiver(1, 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   Kill(first);  // killed while receiving; another program takes its place
-  first = receiver(0, 2);
+  first = receiver(2 % Count(), 2);
   for (pid_t pid : sending) EXPECT_EQ(Wait(pid), 0);
   const auto deadline = Clock::now() + std::chrono::seconds(120 * Scale());
   // Until the queue stands empty; on sshfs it may be missing for a moment while a receiver
@@ -308,11 +275,11 @@ TEST_P(TwoComputersTest, SendersAndReceiversOnBothComputersPassEveryMessageOnce)
     EXPECT_LE(times[number], 1) << "message " << number << " handed out twice";
     missing += times[number] == 0 ? 1 : 0;
   }
-  EXPECT_LE(missing, 1) << computers_.kind;
+  EXPECT_LE(missing, 1) << kind_;
   EXPECT_FALSE(fs::exists(OnA("Queue/VOK.Receiver.interface.POF.LCK")));
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFolders, TwoComputersTest, ::testing::Values("GLUSTER", "SSHFS", "WINE"),
+INSTANTIATE_TEST_SUITE_P(SharedFolders, ComputersTest, ::testing::Values("GLUSTER", "SSHFS", "WINE"),
                          [](const auto& info) { return std::string(info.param); });
 
 // sshfs with its own defaults keeps what another computer changed for seconds: the library
