@@ -228,7 +228,8 @@ TEST_P(ComputersTest, AWriterKilledOnAnotherComputerLosesNothing) {
 // takes its place.
 TEST_P(ComputersTest, SendersAndReceiversOnEveryComputerPassEveryMessageOnce) {
   const int senders = 2 * Count();
-  const int each = 40 * Scale();
+  // As many messages in all however many computers send them: one queue takes them all.
+  const int each = 80 * Scale() / Count();
   std::vector<pid_t> sending;
   for (int s = 0; s < senders; ++s) {
     sending.push_back(Start(s, {Beside("zav_messenger"), std::to_string(1 + s * each),
