@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -49,6 +50,9 @@ const Vanishing kVanishings[] = {
     {"HalfwayThroughARebuild", Work::Writer, "move:Bank.MEB.TMP"},
     {"HalfwayThroughTheRemovalOfAReceive", Work::Receiver, "move:Receiver.interface.POF"},
 };
+
+// Shown by its name in the tests' names and messages.
+void PrintTo(const Vanishing& vanishing, std::ostream* out) { *out << vanishing.name; }
 
 constexpr const char* kBank = "C:\\Data\\Bank";
 // Far past any call's bound (30 s): a program still running then hangs.
@@ -85,7 +89,7 @@ bool Paused(pid_t pid) {
   return false;
 }
 
-class VanishingComputerTest : public ::testing::TestWithParam<std::tuple<const char*, Vanishing>> {
+class VanishingComputerTest : public ::testing::TestWithParam<std::tuple<std::string, Vanishing>> {
  protected:
   void SetUp() override {
     kind_ = std::get<0>(GetParam());
@@ -319,7 +323,7 @@ TEST_P(VanishingComputerTest, OthersCarryOnAndNothingIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedFolders, VanishingComputerTest,
-                         ::testing::Combine(::testing::Values("GLUSTER", "SSHFS"),
+                         ::testing::Combine(::testing::Values(std::string("GLUSTER"), std::string("SSHFS")),
                                             ::testing::ValuesIn(kVanishings)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
