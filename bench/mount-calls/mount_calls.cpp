@@ -37,6 +37,16 @@ constexpr int kBacklog = 100;     // entries that wait in the queue behind the o
 
 std::string Host(const std::string& path) { return Platform::HostPath(path); }
 
+// The host paths of the baselines' files, found once: bare file work knows its names.
+const std::string& HostBank() {
+  static const std::string host = Host(kBank);
+  return host;
+}
+const std::string& HostQueue() {
+  static const std::string host = Host(kQueue);
+  return host;
+}
+
 std::string KeyName(int i) {
   char key[32];
   std::snprintf(key, sizeof key, "Key%04d", i);
@@ -55,6 +65,10 @@ void WriteDrive() {
   std::string bank;
   for (int i = 1; i <= kBankLines; ++i) bank += KeyName(i) + " = value of entry " + KeyName(i) + "\r\n";
   WriteHost(kBank, bank);
+  // Left alone for a while, as most databanks are when they are read: a change within the
+  // last moment would make every read look at the file again.
+  std::error_code ec;
+  fs::last_write_time(Host(kBank), fs::file_time_type::clock::now() - std::chrono::minutes(1), ec);
 }
 
 // The queue holds the entries that `calls` receives take, and the backlog behind them.
@@ -76,7 +90,7 @@ std::string ReadHost(const std::string& host) {
 // The floor of taking the top entry soundly: read the queue, write the rest to a new file, put
 // it on the disk, rename it over the queue.
 void RawRemoval() {
-  const std::string host = Host(kQueue);
+  const std::string& host = HostQueue();
   const std::string text = ReadHost(host);
   const size_t second = text.find("\r\n---", 1);
   const std::string rest = second == std::string::npos ? "" : text.substr(second + 2);
@@ -90,14 +104,14 @@ void RawRemoval() {
 
 void RawAppend(int i) {
   const std::string line = "Raw" + std::to_string(i) + "=appended\r\n";
-  const int fd = open(Host(kBank).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int fd = open(HostBank().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (write(fd, line.data(), line.size()) < 0) std::perror("write");
   close(fd);
 }
 
 void RawRead() {
   static std::vector<char> buffer(64 * 1024);
-  const int fd = open(Host(kBank).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(HostBank().c_str(), O_RDONLY | O_CLOEXEC);
   if (read(fd, buffer.data(), buffer.size()) < 0) std::perror("read");
   close(fd);
 }
@@ -119,7 +133,7 @@ const std::map<std::string, std::function<void(int)>>& Operations() {
       {"raw-stat",
        [](int) {
          struct stat info {};
-         stat(Host(kBank).c_str(), &info);
+         stat(HostBank().c_str(), &info);
        }},
       {"raw-read", [](int) { RawRead(); }},
       {"raw-removal", [](int) { RawRemoval(); }},
