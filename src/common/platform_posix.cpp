@@ -359,7 +359,7 @@ class AppendTurn {
  public:
   explicit AppendTurn(int fd) : fd_(fd) {
     struct stat st;
-    locked_ = fstat(fd, &st) == 0 && !NetworkDevice(st.st_dev) && Lock(F_WRLCK);
+    locked_ = Posix::IdentityOf(fd, st) && !NetworkDevice(st.st_dev) && Lock(F_WRLCK);
   }
   ~AppendTurn() {
     if (locked_) Lock(F_UNLCK);
@@ -432,7 +432,7 @@ int64_t LengthOf(intptr_t handle) {
 // keeps the number here, so numbers tell nothing there.
 int StillAt(intptr_t handle, const std::string& path) {
   struct stat held;
-  if (fstat(static_cast<int>(handle), &held) != 0) return 1;
+  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return 1;
   if (!DeviceKeepsIdentity(held.st_dev)) return 2;
   const std::string* exact = ExactHost(path);
   return exact && NamesFile(*exact, held) ? 0 : 1;

@@ -40,6 +40,10 @@ bool IsNormalFile(const std::string& hostPath, struct stat& st);
 bool IsNormalFileItself(const std::string& hostPath, struct stat& st);
 // Whether `hostPath` names the file `file` describes (and not one put in its place).
 bool NamesFile(const std::string& hostPath, const struct stat& file);
+// The device and number of the file an open handle has (st_dev, st_ino; the rest of `st` is
+// left as the kernel last knew it). These never change while the handle is open, so a network
+// client answers from what it holds instead of asking its server again.
+bool IdentityOf(int fd, struct stat& st);
 // What a look at a normal file tells.
 FileInfo InfoOf(const struct stat& st);
 

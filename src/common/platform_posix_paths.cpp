@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <signal.h>
 #include <time.h>
@@ -301,6 +302,18 @@ bool NamesFile(const std::string& hostPath, const struct stat& file) {
   struct stat named;
   return lstat(hostPath.c_str(), &named) == 0 && named.st_dev == file.st_dev &&
          named.st_ino == file.st_ino;
+}
+
+bool IdentityOf(int fd, struct stat& st) {
+#ifdef STATX_INO
+  struct statx known;
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &known) == 0) {
+    st.st_dev = makedev(known.stx_dev_major, known.stx_dev_minor);
+    st.st_ino = known.stx_ino;
+    return true;
+  }
+#endif
+  return fstat(fd, &st) == 0;
 }
 
 // What a look at a normal file tells.
