@@ -135,6 +135,7 @@ class File {
 
  private:
   friend bool ReplaceHeldFile(File& held, const std::string& path, const std::string& newFile);
+  friend void ReleaseLockFile(File& lock, const std::string& path);
   // Whether the mode may open now: not a mode that writes while looking only.
   bool Admit(Mode mode);
   static constexpr intptr_t kClosed = -1;

@@ -92,6 +92,9 @@ bool NativeHost::Delete(const std::string& path, const AboutToMove& aboutToMove)
 intptr_t NativeHost::CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
   return Native::CreateLock(path, text, seen);
 }
+int NativeHost::DeleteLock(intptr_t handle, const std::string& path) {
+  return Native::DeleteLock(handle, path);
+}
 std::string NativeHost::ProcessOwner() { return Native::ProcessOwner(); }
 LockOwner NativeHost::OwnerState(const std::string& owner) { return Native::OwnerState(owner); }
 

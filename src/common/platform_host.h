@@ -89,6 +89,10 @@ class Host {
   // Makes the file at `path` exclusively, holding `text` from the first moment it stands there;
   // -1 when anything stands there already or it cannot be made.
   virtual intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) = 0;
+  // Deletes the lock file at `path` that `handle` (CreateLock's) has open, unless another file
+  // has taken its name: 0 deleted, 1 not deleted (another file or none there), 2 cannot be told
+  // here (the caller judges by the lock's text). The handle stays open.
+  virtual int DeleteLock(intptr_t handle, const std::string& path) = 0;
   // "<host kind> <computer> <boot> <process> <start>" of this program.
   virtual std::string ProcessOwner() = 0;
   // Whether the program an owner text names still runs; Unknown when it names a program of
@@ -181,6 +185,7 @@ class NativeHost : public Host {
                const AboutToMove& aboutToMove) override;
   bool Delete(const std::string& path, const AboutToMove& aboutToMove) override;
   intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override;
+  int DeleteLock(intptr_t handle, const std::string& path) override;
   std::string ProcessOwner() override;
   LockOwner OwnerState(const std::string& owner) override;
   intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) override;

@@ -74,10 +74,12 @@ std::string Shown(std::string_view text) {
 // making and its text): nobody can tell its holder. Such a lock is left over once the file
 // has stood unchanged for the system's seven seconds, by its own stamp: a waiter that went by
 // its own patience alone would give up before that, and the lock would stand for ever.
-bool LeftByACut(const std::string& path, std::string_view text) {
-  const bool whole = IsLockText(text) && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
-  if (whole) return false;
-  const FileInfo info = Stat(path);
+bool Whole(std::string_view text) {
+  return IsLockText(text) && text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+}
+
+bool LeftByACut(const FileInfo& info, std::string_view text) {
+  if (Whole(text)) return false;
   const double age =
       static_cast<double>(CurrentHost().FileClockNow()) / 1e9 - static_cast<double>(info.modified);
   return info.exists && age > kUnchangedFor;
@@ -153,12 +155,53 @@ bool BreakLockFile(const std::string& path, std::string_view judged) {
   return ReadLockFile(path) == judged && DeleteFile(path);
 }
 
+namespace {
+
+// How a lock in the way is judged: whether it is left over, and whether the wait has lasted
+// long enough to give up on it.
+struct Judgement {
+  bool leftOver = false;
+  bool givingUp = false;
+};
+
+Judgement Judge(const std::string& path, const std::string& text, Deadline& deadline) {
+  // This program's own text: a lock it could not delete when it was done (it holds none while
+  // it waits for one). A whole text naming a program of this computer is judged by that
+  // program alone; only a lock whose holder cannot be told is judged by its stamp, which takes
+  // another look at the file.
+  LockOwner owner = text == LockText() ? LockOwner::Dead : OwnerOfLock(text);
+  bool exists = true;
+  double unchanged = 0;
+  if (owner == LockOwner::Unknown || !Whole(text)) {
+    const FileInfo info = Stat(path);
+    exists = info.exists;
+    unchanged = StandingFor(path, {text, info.identity, info.modified, info.modifiedNs});
+    if (LeftByACut(info, text)) owner = LockOwner::Dead;
+  }
+  Judgement judgement;
+  judgement.leftOver = exists && (owner == LockOwner::Dead ||
+                                  (owner == LockOwner::Unknown && unchanged > kUnchangedFor));
+  const double judging = owner == LockOwner::Unknown ? kUnchangedFor + 1 : 0;
+  judgement.givingUp = GivenUpOn(path, text) || deadline.Passed(judging);
+  return judgement;
+}
+
+// The pause between two looks at a lock in the way: about a network round trip at first, so
+// that a lock let go is noticed at once; longer while the same holder keeps it (a long rebuild),
+// so that waiters do not crowd the file server, but never long.
+constexpr int kFirstPauseMs = 1;
+constexpr int kLongestPauseMs = 8;
+
+}  // namespace
+
 File TakeLockFile(const std::string& path) {
   if (std::find(Held().begin(), Held().end(), path) != Held().end()) return File();
   // One bound for the whole wait, however often the lock passes from program to program; a
   // holder that cannot be told gets the time it takes to judge its lock left over.
   Deadline deadline(WaitSeconds());
   constexpr int kUnseenTries = 100;  // a lock that cannot be made, with nothing in the way
+  int pause = kFirstPauseMs;
+  std::string holder;  // the text of the lock in the way at the last look
   for (int unseen = 0;;) {
     File lock = File::Lock(path, LockText());
     if (lock.IsOpen()) {
@@ -166,39 +209,43 @@ File TakeLockFile(const std::string& path) {
       Standings().erase(path);
       return lock;
     }
-    if (!PathTaken(path) && (!PathTaken(FolderOf(path)) || ++unseen >= kUnseenTries)) {
-      return lock;
+    // While the lock stands, each look reads its text only, and its name once after each pause:
+    // the making of a lock (a new file and a link) is tried again once the name is free.
+    for (bool standing = true; standing;) {
+      const std::string text = ReadLockFile(path);
+      if (text.empty() && !PathTaken(path)) {
+        // Let go meanwhile, or it cannot be made with nothing in the way.
+        if (!PathTaken(FolderOf(path)) || ++unseen >= kUnseenTries) return lock;
+        Yield(kFirstPauseMs);
+        break;
+      }
+      const Judgement judgement = Judge(path, text, deadline);
+      if (judgement.leftOver && BreakLockFile(path, text)) {
+        Standings().erase(path);
+        break;
+      }
+      if (judgement.givingUp) {
+        GiveUpOn(path, text);
+        return lock;
+      }
+      pause = text == holder ? std::min(pause * 2, kLongestPauseMs) : kFirstPauseMs;
+      holder = text;
+      Yield(pause);
+      standing = ExactFileExists(path);
     }
-    const std::string text = ReadLockFile(path);
-    const FileInfo info = Stat(path);
-    const double unchanged =
-        StandingFor(path, {text, info.identity, info.modified, info.modifiedNs});
-    // This program's own text: a lock it could not delete when it was done (it holds none
-    // while it waits for one).
-    const LockOwner owner =
-        text == LockText() || LeftByACut(path, text) ? LockOwner::Dead : OwnerOfLock(text);
-    const bool leftOver =
-        info.exists &&
-        (owner == LockOwner::Dead || (owner == LockOwner::Unknown && unchanged > kUnchangedFor));
-    if (leftOver && BreakLockFile(path, text)) {
-      Standings().erase(path);
-      continue;
-    }
-    const double judging = owner == LockOwner::Unknown ? kUnchangedFor + 1 : 0;
-    if (GivenUpOn(path, text) || deadline.Passed(judging)) {
-      GiveUpOn(path, text);
-      return lock;
-    }
-    Yield(1);
   }
 }
 
+// The lock's own handle tells whether its name still holds it, without reading its text; where
+// the file system cannot tell files apart, or keeps a deleted name while it is open (Windows),
+// the text does, once the handle is closed.
 void ReleaseLockFile(File& lock, const std::string& path) {
   if (!lock.IsOpen()) return;
   auto& held = Held();
   held.erase(std::remove(held.begin(), held.end(), path), held.end());
+  const int deleted = CurrentHost().DeleteLock(lock.handle_, path);
   lock.Close();
-  if (ReadLockFile(path) == LockText()) DeleteFile(path);
+  if (deleted == 2 && ReadLockFile(path) == LockText()) DeleteFile(path);
 }
 
 }  // namespace Platform

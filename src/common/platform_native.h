@@ -75,6 +75,7 @@ bool Delete(const std::string& path, const AboutToMove& aboutToMove);
 
 // ---- Lock files ------------------------------------------------------------------------------
 intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen);
+int DeleteLock(intptr_t handle, const std::string& path);
 std::string ProcessOwner();
 LockOwner OwnerState(const std::string& owner);
 

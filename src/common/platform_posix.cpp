@@ -257,6 +257,17 @@ intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& se
   return fd;
 }
 
+// By name, once the name is seen to hold the very file: the lock's holder is the only writer
+// of a lock file, so no writer's hold needs to be waited for (as Delete does).
+int DeleteLock(intptr_t handle, const std::string& path) {
+  struct stat held;
+  if (fstat(static_cast<int>(handle), &held) != 0) return 1;
+  if (!DeviceKeepsIdentity(held.st_dev)) return 2;
+  const std::string* exact = ExactHost(path);
+  if (!exact || !NamesFile(*exact, held)) return 1;
+  return unlink(exact->c_str()) == 0 ? 0 : 1;
+}
+
 namespace {
 
 std::string FirstLine(const char* file) {

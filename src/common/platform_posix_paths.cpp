@@ -419,9 +419,14 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   const auto host = ToHost(folder);
   DIR* dir = host ? opendir(host->c_str()) : nullptr;
   if (!dir) return names;
+  // The listing's own kind of each name where it gives one: a look at each file costs a
+  // round trip on a network folder. Links and names of unknown kind are looked at.
   while (dirent* entry = readdir(dir)) {
     struct stat st;
-    if (IsNormalFile(*host + "/" + entry->d_name, st)) names.push_back(entry->d_name);
+    const bool normal = entry->d_type == DT_REG ||
+                        ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) &&
+                         IsNormalFile(*host + "/" + entry->d_name, st));
+    if (normal) names.push_back(entry->d_name);
   }
   closedir(dir);
   return names;

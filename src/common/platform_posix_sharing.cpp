@@ -92,11 +92,16 @@ bool RenameNoReplace(const std::string& source, const std::string& target) {
 // in one step, without that flush: the path names the old file or the new one at every
 // moment. A kill between the two steps leaves the old file under the temporary name, as a kill
 // before the rename leaves the new one. File systems that cannot
-// exchange names, and a target that is gone, get the plain rename.
-bool RenameOver(const std::string& source, const std::string& target) {
-  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-    unlink(source.c_str());
-    return true;
+// exchange names, and a target that is gone, get the plain rename; a device that refused the
+// exchange once (a network file system) is not asked again, as each refusal costs a round trip.
+bool RenameOver(const std::string& source, const std::string& target, dev_t device) {
+  static std::optional<dev_t> refusing;
+  if (refusing != device) {
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+      unlink(source.c_str());
+      return true;
+    }
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) refusing = device;
   }
   return rename(source.c_str(), target.c_str()) == 0;
 }
@@ -125,7 +130,7 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
   // rename() replaces the target in one step; a writer of the old file either finished before
   // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
   return UnlessWriterHolds(*source, aboutToMove,
-                           [&] { return RenameOver(*source, *target); });
+                           [&] { return RenameOver(*source, *target, st.st_dev); });
 }
 
 // A symbolic link goes by itself (unlink removes the link, never what it points to): nobody
@@ -276,14 +281,23 @@ bool TakeAccess(intptr_t handle, intptr_t model) {
   return errno == EPERM || errno == ENOTSUP || errno == ENOSYS;
 }
 
+// The names as spelt first: the new file was made so beside the held one, which was most
+// likely found so; a look for a name in another case costs a look at the folder.
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
-  const auto host = ToHost(path);
-  const auto source = ToHost(newFile);
   struct stat held;
-  if (!host || !source || fstat(static_cast<int>(handle), &held) != 0 || !NamesFile(*host, held)) {
-    return false;
+  if (fstat(static_cast<int>(handle), &held) != 0) return false;
+  const std::string* exactPath = ExactHost(path);
+  std::optional<std::string> host, source;
+  if (exactPath && NamesFile(*exactPath, held)) {
+    host = *exactPath;
+    if (const std::string* exactSource = ExactHost(newFile)) source = *exactSource;
+  } else {
+    host = ToHost(path);
+    source = ToHost(newFile);
+    if (host && !NamesFile(*host, held)) return false;
   }
-  return RenameOver(*source, *host);
+  if (!host || !source) return false;
+  return RenameOver(*source, *host, held.st_dev);
 }
 
 intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {

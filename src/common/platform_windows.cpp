@@ -975,6 +975,10 @@ int64_t LengthOf(intptr_t handle) {
   return GetFileSizeEx(AsHandle(handle), &size) ? size.QuadPart : -1;
 }
 
+// Windows keeps a deleted name while the lock's own handle is open: the caller deletes it
+// after closing, by its text.
+int DeleteLock(intptr_t /*handle*/, const std::string& /*path*/) { return 2; }
+
 int StillAt(intptr_t handle, const std::string& path) {
   uint64_t heldVolume, heldIndex, namedVolume, namedIndex;
   if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return 2;

@@ -24,15 +24,26 @@ std::string TopEntryText(Platform::File& file) {
   return ReadTopEntry(lines).text;
 }
 
-// What ends a line left open at the file's end (an entry cut short by a full disk), so that
-// the next header does not join it. Looked at inside the writers' turn: no other writer can
-// be adding to the line then.
-std::string OpenLineEnd(const std::string& path) {
-  Platform::File file(path, Platform::File::Mode::Read);
-  const int64_t length = file.Seen().length;
+std::string LineEndAfter(char last) { return last == '\n' ? "" : last == '\r' ? "\n" : "\r\n"; }
+
+// What ends a line left open at the end of the file `appending` has open (an entry cut short by
+// a full disk), so that the next header does not join it. Looked at inside the writers' turn:
+// no other writer can be adding to the line then. A file as this program's last entry left it
+// ends with its line end; otherwise the last byte is read through the appending handle's file
+// (no look up of the name again), or, where a host cannot open it so, by the name.
+std::string OpenLineEnd(const std::string& path, const Platform::File& appending) {
+  const Platform::FileInfo& seen = appending.Seen();
+  const auto& s = State();
+  if (seen.exists && (seen.length == 0 ||
+                      (seen.identity == s.endedIdentity && seen.length == s.endedLength))) {
+    return {};
+  }
+  Platform::File file = appending.Pin();
+  if (!file.IsOpen() || !seen.exists) file = Platform::File(path, Platform::File::Mode::Read);
+  const int64_t length = seen.exists ? seen.length : file.Seen().length;
   char last = '\n';
   if (!file.IsOpen() || length <= 0 || file.ReadBytesAt(length - 1, &last, 1) != 1) return {};
-  return last == '\n' ? "" : last == '\r' ? "\n" : "\r\n";
+  return LineEndAfter(last);
 }
 
 }  // namespace
@@ -62,14 +73,19 @@ bool WriteInterfaceEntry(std::string& path, const std::string& text) {
   Platform::File file;
   std::string lineEnd;
   if (!turn.refused) {
-    lineEnd = OpenLineEnd(path);
     file = Platform::File(path, Platform::File::Mode::Append);
+    if (file.IsOpen()) lineEnd = OpenLineEnd(path, file);
   }
-  const bool written = file.Write(lineEnd + kHeaderHead + Log::DateTimeText() + fraction +
-                                  "\r\n" + text + "\r\n");
+  const std::string entry =
+      lineEnd + kHeaderHead + Log::DateTimeText() + fraction + "\r\n" + text + "\r\n";
+  const bool written = file.Write(entry);
   // Cut short (a full disk): the entry is ended at once if a little room is left, so that the
   // next header does not join its last line.
   if (!written && file.IsOpen()) file.Write("\r\n");
+  auto& s = State();
+  const bool known = written && file.Seen().exists;
+  s.endedIdentity = known ? file.Seen().identity : 0;
+  s.endedLength = known ? file.Seen().length + static_cast<int64_t>(entry.size()) : -1;
   const std::string channel = ChannelText(file);
   file.Close();
   EndWritersTurn(turn, path);

@@ -3,6 +3,7 @@
 // Module state of the interface files, alive for the whole run. Only the module's own files
 // include this header.
 
+#include <cstdint>
 #include <string>
 
 #include "common/bytes.h"
@@ -19,6 +20,11 @@ struct FileState {
   std::string lastPath;
 
   Platform::Bytes removal;  // the read of an interface file whose top entry is removed
+
+  // Where this program's last entry ended: the file (its identity) and its length then. A file
+  // found so at the next append still ends with that entry's line end.
+  uint64_t endedIdentity = 0;
+  int64_t endedLength = -1;
 
   TextPair lastSource;  // the record of the latest ParseSourceLine (Source, Text)
 };

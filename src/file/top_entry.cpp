@@ -59,18 +59,24 @@ bool WriteNewFile(const std::string& path, const Platform::File& held, std::stri
 }
 
 struct Removal {
+  bool found = false;  // the file was there, holding something
   bool removed = false;
   std::string channelOld, channelNew, newFile;
 };
 
 // The file is read in one read of the length its hold found, into a buffer kept from removal to
-// removal, and the new file is written straight from it.
+// removal, and the new file is written straight from it. The hold's open also tells whether
+// the file is there and holds anything, so no look at it comes first.
 Removal Remove(const std::string& path, std::string& taken) {
   Removal removal;
   Platform::File held(path, Platform::File::Mode::Hold);
   removal.channelOld = ChannelText(held);
+  // A file that cannot be held (a writer kept it) is looked at: the removal is then reported
+  // as failed, with the name a swap copy would have.
+  const Platform::FileInfo seen = held.IsOpen() ? held.Seen() : Platform::Stat(path);
+  removal.found = seen.exists && seen.length > 0;
   Platform::Bytes& bytes = State().removal;
-  if (!held.IsOpen() || !Platform::ReadWhole(held, bytes, held.Seen().length) ||
+  if (!removal.found || !Platform::ReadWhole(held, bytes, held.Seen().length) ||
       bytes.View().empty()) {
     removal.channelNew = ChannelText(Platform::LowestFreeChannel());
     bytes.Trim(Platform::kKeptRoom);
@@ -117,13 +123,9 @@ bool Take(std::string& path, std::string& text, bool logRead) {
   WritersTurn turn = TakeWritersTurn(path);
   if (turn.refused) return false;  // a living program keeps the turn: the entry stays
   BringBackLeftovers(path);
-  const Platform::FileInfo info = Platform::Stat(path);
-  if (!info.exists || info.length == 0) {
-    EndWritersTurn(turn, path);
-    return false;
-  }
   const Removal removal = Remove(path, text);
   EndWritersTurn(turn, path);
+  if (!removal.found) return false;
   if (State().logging) {
     if (logRead && !text.empty()) LogUse("Read (" + path + "," + removal.channelOld + "): [" + text + "]");
     LogUse("Deleted top entry from " + path + "," + removal.channelOld + ", swap " +

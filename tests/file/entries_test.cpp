@@ -38,6 +38,10 @@ TEST_F(InterfaceEntryTest, EntryCutShortByAFullDiskIsReportedAndKeptApartFromThe
   WriteBytes(box_, kHeader + "A\r");
   EXPECT_TRUE(File::WriteInterfaceEntry(path, "B"));
   EXPECT_EQ(ReadBytes(box_), kHeader + "A\r\n" + kHeader + "B\r\n");
+  // Another program's line left open behind this program's own last entry, in the same file.
+  ASSERT_TRUE(Platform::AppendToFile(box_, "C"));
+  EXPECT_TRUE(File::WriteInterfaceEntry(path, "D"));
+  EXPECT_EQ(ReadBytes(box_), kHeader + "A\r\n" + kHeader + "B\r\nC\r\n" + kHeader + "D\r\n");
 }
 
 TEST_F(InterfaceEntryTest, EntriesAreReadAndConsumedFromTheTop) {

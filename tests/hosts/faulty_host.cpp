@@ -182,6 +182,12 @@ bool FaultyHost::Replace(const std::string& from, const std::string& to,
   });
 }
 
+int FaultyHost::DeleteLock(intptr_t handle, const std::string& path) {
+  if (!Allowed() || Faulted(Testing::FileFault::Delete, path)) return 1;
+  Run(beforeMove_, path);
+  return inner_.DeleteLock(handle, path);
+}
+
 bool FaultyHost::Delete(const std::string& path, const AboutToMove& aboutToMove) {
   if (!Allowed() || Faulted(Testing::FileFault::Delete, path)) return false;
   return inner_.Delete(path, [&] {

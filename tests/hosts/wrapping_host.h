@@ -61,6 +61,9 @@ class WrappingHost : public Host {
   intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override {
     return inner_.CreateLock(path, text, seen);
   }
+  int DeleteLock(intptr_t handle, const std::string& path) override {
+    return inner_.DeleteLock(handle, path);
+  }
   std::string ProcessOwner() override { return inner_.ProcessOwner(); }
   LockOwner OwnerState(const std::string& owner) override { return inner_.OwnerState(owner); }
   intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) override {
