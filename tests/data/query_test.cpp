@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "support/fixture.h"
 
@@ -62,6 +63,46 @@ TEST_F(QueryTest, LogTextsOfReadMissingAndCachedAnswers) {
                        head + "Database C:\\Bank serial 1 Query [Q] ==>> []\r\n" + head +
                        "Database C:\\Bank Query [Q] ==>> DeCached from read cache []\r\n" + head +
                        "Database C:\\Bank Query [K] ==>> DeCached from read cache [V]\r\n");
+}
+
+// A rebuild on another computer holds its lock while the databank's name is missing for a
+// moment (sshfs renames over an open file in two steps): the answer waits for the lock to go
+// and reads the databank put in place, whether the name was missing at the look or only at the
+// open.
+TEST_F(QueryTest, ADatabankMissingWhileARebuildPutsItInPlaceIsReadAfterwards) {
+  const std::string aside = "C:\\Bank.old";
+  const std::string otherComputersLock = "ZAV lock posix elsewhere - 1 1\r\n";
+  const auto host = [](const std::string& path) { return std::filesystem::path(Platform::HostPath(path)); };
+  MakeFolder("C:\\Tmp");
+  WriteBytes("C:\\FileLoc", "Temporary path=C:\\Tmp\r\n");
+  Data::InitDatabankAccess();
+  for (const bool atTheOpen : {false, true}) {
+    WriteBytes(bank, "K=V" + std::to_string(atTheOpen) + "\r\n");
+    Data::ClearCaches();
+    const std::string swap = Data::AllocateSwap(bank);
+    const auto takeAway = [&] {
+      std::filesystem::rename(host(bank), host(aside));
+      WriteBytes(swap, otherComputersLock);
+    };
+    // The rebuild ends while the answer reads its lock.
+    const auto putInPlace = [&] {
+      Platform::Testing::BeforeNextOpen(swap.substr(swap.rfind('\\') + 1), [&] {
+        std::filesystem::rename(host(aside), host(bank));
+        std::filesystem::remove(host(swap));
+      });
+    };
+    if (atTheOpen) {
+      Platform::Testing::BeforeNextOpen("Bank", [&] {
+        takeAway();
+        putInPlace();
+      });
+    } else {
+      takeAway();
+      putInPlace();
+    }
+    EXPECT_EQ(Data::Query(bank, "K"), "V" + std::to_string(atTheOpen)) << atTheOpen;
+    EXPECT_FALSE(HostExists(swap)) << atTheOpen;
+  }
 }
 
 // A rewrite of the same length that keeps the stamp can only come in the moment of the file's
