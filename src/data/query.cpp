@@ -113,7 +113,7 @@ std::string Ask(const std::string& name, const std::string& key, bool* vanished)
   const std::string path = ResolveDatabankPath(name);
   const Platform::FileInfo info = path.empty() ? Platform::FileInfo{} : Platform::Stat(path);
   if (!info.exists) {
-    if (vanished && !path.empty() && RebuildUnderWay(name)) {
+    if (vanished && !path.empty() && RebuildLockStands(name)) {
       *vanished = true;
       return {};
     }
@@ -141,7 +141,7 @@ std::string Ask(const std::string& name, const std::string& key, bool* vanished)
 
   Found found;
   if (!AnswerFromImage(path, info, key, found)) found = ReadKey(path, info, key);
-  if (!found.channel && vanished && RebuildUnderWay(name)) {
+  if (!found.channel && vanished && RebuildLockStands(name)) {
     *vanished = true;
     return {};
   }
@@ -173,10 +173,9 @@ std::string Ask(const std::string& name, const std::string& key, bool* vanished)
 }  // namespace
 
 // A rebuild puts the new databank in place by one rename, but sshfs renames over a file that
-// its own mount holds open in two steps, and a program of the older way renames the databank
-// to its swap file: either way the name may be missing for a moment while the rebuild's lock
-// stands. The answer then waits for the rebuild (up to the wait's bound) and looks again; a
-// databank missing with no rebuild under way costs one look at the lock more.
+// its own mount holds open in two steps: the name may be missing for that moment while the
+// rebuild's lock stands. The answer then waits for the rebuild (up to the wait's bound) and
+// looks again; a databank missing with no lock standing costs one look at the lock more.
 std::string Query(const std::string& name, const std::string& key) {
   if (name.empty() || key.empty()) return {};
   bool vanished = false;

@@ -84,11 +84,14 @@ TEST_F(QueryTest, ADatabankMissingWhileARebuildPutsItInPlaceIsReadAfterwards) {
       std::filesystem::rename(host(bank), host(aside));
       WriteBytes(swap, otherComputersLock);
     };
-    // The rebuild ends while the answer reads its lock.
+    // The rebuild ends while the answer waits on its lock: at the second read of the lock.
+    const std::string swapName = swap.substr(swap.rfind('\\') + 1);
     const auto putInPlace = [&] {
-      Platform::Testing::BeforeNextOpen(swap.substr(swap.rfind('\\') + 1), [&] {
-        std::filesystem::rename(host(aside), host(bank));
-        std::filesystem::remove(host(swap));
+      Platform::Testing::BeforeNextOpen(swapName, [&] {
+        Platform::Testing::BeforeNextOpen(swapName, [&] {
+          std::filesystem::rename(host(aside), host(bank));
+          std::filesystem::remove(host(swap));
+        });
       });
     };
     if (atTheOpen) {
