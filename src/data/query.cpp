@@ -105,15 +105,20 @@ bool StillHolds(ValueSlot& slot, const std::string& path, const Platform::FileIn
 
 namespace {
 
+// A databank found missing may come back at once: a rebuild's lock stands, or the name is
+// there again (a rebuild put it in place since the look).
+bool MayComeBack(const std::string& name, const std::string& path) {
+  return RebuildLockStands(name) || Platform::ExactFileExists(path);
+}
+
 // Query's answer from one look at the databank. With `vanished` given, a databank found missing
-// (at the look or at the open) while a rebuild of it is under way sets it and answers nothing,
-// logging nothing.
+// (at the look or at the open) that may come back sets it and answers nothing, logging nothing.
 std::string Ask(const std::string& name, const std::string& key, bool* vanished) {
   auto& s = State();
   const std::string path = ResolveDatabankPath(name);
   const Platform::FileInfo info = path.empty() ? Platform::FileInfo{} : Platform::Stat(path);
   if (!info.exists) {
-    if (vanished && !path.empty() && RebuildLockStands(name)) {
+    if (vanished && !path.empty() && MayComeBack(name, path)) {
       *vanished = true;
       return {};
     }
@@ -141,7 +146,7 @@ std::string Ask(const std::string& name, const std::string& key, bool* vanished)
 
   Found found;
   if (!AnswerFromImage(path, info, key, found)) found = ReadKey(path, info, key);
-  if (!found.channel && vanished && RebuildLockStands(name)) {
+  if (!found.channel && vanished && MayComeBack(name, path)) {
     *vanished = true;
     return {};
   }
@@ -175,7 +180,8 @@ std::string Ask(const std::string& name, const std::string& key, bool* vanished)
 // A rebuild puts the new databank in place by one rename, but sshfs renames over a file that
 // its own mount holds open in two steps: the name may be missing for that moment while the
 // rebuild's lock stands. The answer then waits for the rebuild (up to the wait's bound) and
-// looks again; a databank missing with no lock standing costs one look at the lock more.
+// looks again, as it does when the name is back by the time the lock is looked at. A databank
+// missing with no lock standing costs a look at the lock and one at its exact name more.
 std::string Query(const std::string& name, const std::string& key) {
   if (name.empty() || key.empty()) return {};
   bool vanished = false;

@@ -76,22 +76,31 @@ TEST_F(QueryTest, ADatabankMissingWhileARebuildPutsItInPlaceIsReadAfterwards) {
   MakeFolder("C:\\Tmp");
   WriteBytes("C:\\FileLoc", "Temporary path=C:\\Tmp\r\n");
   Data::InitDatabankAccess();
-  for (const bool atTheOpen : {false, true}) {
+  struct Case {
+    bool atTheOpen;
+    std::string lockText;  // what the answer reads of the lock
+    int endsAtRead;        // the read of the lock before which the rebuild ends
+  };
+  // The last: the lock was gone by the time it was read, the databank back in place.
+  for (const Case& c : {Case{false, otherComputersLock, 2}, Case{true, otherComputersLock, 2},
+                        Case{true, "", 1}}) {
+    const bool atTheOpen = c.atTheOpen;
     WriteBytes(bank, "K=V" + std::to_string(atTheOpen) + "\r\n");
     Data::ClearCaches();
     const std::string swap = Data::AllocateSwap(bank);
     const auto takeAway = [&] {
       std::filesystem::rename(host(bank), host(aside));
-      WriteBytes(swap, otherComputersLock);
+      WriteBytes(swap, c.lockText);
     };
-    // The rebuild ends while the answer waits on its lock: at the second read of the lock.
     const std::string swapName = swap.substr(swap.rfind('\\') + 1);
+    const auto end = [&] {
+      std::filesystem::rename(host(aside), host(bank));
+      std::filesystem::remove(host(swap));
+    };
     const auto putInPlace = [&] {
       Platform::Testing::BeforeNextOpen(swapName, [&] {
-        Platform::Testing::BeforeNextOpen(swapName, [&] {
-          std::filesystem::rename(host(aside), host(bank));
-          std::filesystem::remove(host(swap));
-        });
+        if (c.endsAtRead == 1) return end();
+        Platform::Testing::BeforeNextOpen(swapName, end);
       });
     };
     if (atTheOpen) {
