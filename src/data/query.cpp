@@ -2,6 +2,7 @@
 // keeps its stamp, otherwise by reading the file from the top to the key's first line.
 
 #include "common/platform.h"
+#include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "data/entry_line.h"
@@ -102,12 +103,25 @@ bool StillHolds(ValueSlot& slot, const std::string& path, const Platform::FileIn
   return true;
 }
 
-std::string Query(const std::string& name, const std::string& key) {
-  if (name.empty() || key.empty()) return {};
+namespace {
+
+// A databank found missing may come back at once: a rebuild's lock stands, or the name is
+// there again (a rebuild put it in place since the look).
+bool MayComeBack(const std::string& name, const std::string& path) {
+  return RebuildLockStands(name) || Platform::ExactFileExists(path);
+}
+
+// Query's answer from one look at the databank. With `vanished` given, a databank found missing
+// (at the look or at the open) that may come back sets it and answers nothing, logging nothing.
+std::string Ask(const std::string& name, const std::string& key, bool* vanished) {
   auto& s = State();
   const std::string path = ResolveDatabankPath(name);
   const Platform::FileInfo info = path.empty() ? Platform::FileInfo{} : Platform::Stat(path);
   if (!info.exists) {
+    if (vanished && !path.empty() && MayComeBack(name, path)) {
+      *vanished = true;
+      return {};
+    }
     if (s.logging) {
       Log::LogDatabankIO("Database " + Text::Trim(name) + " serial  Query [" + Text::Trim(key) +
                          "] ==>> DATABANK NOT FOUND!!");
@@ -132,6 +146,10 @@ std::string Query(const std::string& name, const std::string& key) {
 
   Found found;
   if (!AnswerFromImage(path, info, key, found)) found = ReadKey(path, info, key);
+  if (!found.channel && vanished && MayComeBack(name, path)) {
+    *vanished = true;
+    return {};
+  }
   // The stamp taken before the read goes with what was read: a change made while reading
   // then shows as a new stamp and the next Query reads again.
   std::string readStamp = stamp;
@@ -155,6 +173,26 @@ std::string Query(const std::string& name, const std::string& key) {
                        Text::Trim(key) + "] ==>> [" + found.value + "]");
   }
   return std::move(found.value);
+}
+
+}  // namespace
+
+// A rebuild puts the new databank in place by one rename, but sshfs renames over a file that
+// its own mount holds open in two steps: the name may be missing for that moment while the
+// rebuild's lock stands. The answer then waits for the rebuild (up to the wait's bound) and
+// looks again, as it does when the name is back by the time the lock is looked at. A databank
+// missing with no lock standing costs a look at the lock and one at its exact name more.
+std::string Query(const std::string& name, const std::string& key) {
+  if (name.empty() || key.empty()) return {};
+  bool vanished = false;
+  std::string value = Ask(name, key, &vanished);
+  if (!vanished) return value;
+  Platform::Deadline deadline(Platform::WaitSeconds());
+  while (vanished && AwaitRebuild(name) && !deadline.Passed()) {
+    vanished = false;
+    value = Ask(name, key, &vanished);
+  }
+  return vanished ? Ask(name, key, nullptr) : value;
 }
 
 std::string KeyOfLine(std::string_view line) {

@@ -222,6 +222,13 @@ bool RebuildUnderWay(const std::string& name) {
   return Platform::ExactFileExists(swap) && Platform::ReadLockFile(swap) != Platform::LockText();
 }
 
+bool RebuildLockStands(const std::string& name) {
+  const std::string swap = GivenNameSwapPath(name);
+  if (!Platform::ExactFileExists(swap)) return false;
+  const std::string text = Platform::ReadLockFile(swap);
+  return Platform::IsLockText(text) && text != Platform::LockText();
+}
+
 // Waits for the very file the look found: a wait on another spelling could end at once and
 // leave the writer looking again and again.
 bool AwaitRebuild(const std::string& name) {

@@ -65,6 +65,10 @@ void ReleaseWritersLock(Platform::File& lock, const std::string& name);
 // Whether a rebuild of the databank is under way: its swap file stands.
 bool RebuildUnderWay(const std::string& name);
 
+// Whether another program's rebuild holds the databank's lock: its swap file holds a lock text
+// (a swap file of the older way, the databank's entries, is not one).
+bool RebuildLockStands(const std::string& name);
+
 // Waits while a rebuild of the databank is under way, as AllocateSwap does; false when a
 // living program still holds the swap file at the time-out.
 bool AwaitRebuild(const std::string& name);

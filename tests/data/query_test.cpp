@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "hosts/testing.h"
 #include "zav/data.h"
 #include "support/fixture.h"
 
@@ -62,6 +63,58 @@ TEST_F(QueryTest, LogTextsOfReadMissingAndCachedAnswers) {
                        head + "Database C:\\Bank serial 1 Query [Q] ==>> []\r\n" + head +
                        "Database C:\\Bank Query [Q] ==>> DeCached from read cache []\r\n" + head +
                        "Database C:\\Bank Query [K] ==>> DeCached from read cache [V]\r\n");
+}
+
+// A rebuild on another computer holds its lock while the databank's name is missing for a
+// moment (sshfs renames over an open file in two steps): the answer waits for the lock to go
+// and reads the databank put in place, whether the name was missing at the look or only at the
+// open.
+TEST_F(QueryTest, ADatabankMissingWhileARebuildPutsItInPlaceIsReadAfterwards) {
+  const std::string aside = "C:\\Bank.old";
+  const std::string otherComputersLock = "ZAV lock posix elsewhere - 1 1\r\n";
+  const auto host = [](const std::string& path) { return std::filesystem::path(Platform::HostPath(path)); };
+  MakeFolder("C:\\Tmp");
+  WriteBytes("C:\\FileLoc", "Temporary path=C:\\Tmp\r\n");
+  Data::InitDatabankAccess();
+  struct Case {
+    bool atTheOpen;
+    std::string lockText;  // what the answer reads of the lock
+    int endsAtRead;        // the read of the lock before which the rebuild ends
+  };
+  // The last: the lock was gone by the time it was read, the databank back in place.
+  for (const Case& c : {Case{false, otherComputersLock, 2}, Case{true, otherComputersLock, 2},
+                        Case{true, "", 1}}) {
+    const bool atTheOpen = c.atTheOpen;
+    WriteBytes(bank, "K=V" + std::to_string(atTheOpen) + "\r\n");
+    Data::ClearCaches();
+    const std::string swap = Data::AllocateSwap(bank);
+    const auto takeAway = [&] {
+      std::filesystem::rename(host(bank), host(aside));
+      WriteBytes(swap, c.lockText);
+    };
+    const std::string swapName = swap.substr(swap.rfind('\\') + 1);
+    const auto end = [&] {
+      std::filesystem::rename(host(aside), host(bank));
+      std::filesystem::remove(host(swap));
+    };
+    const auto putInPlace = [&] {
+      Platform::Testing::BeforeNextOpen(swapName, [&] {
+        if (c.endsAtRead == 1) return end();
+        Platform::Testing::BeforeNextOpen(swapName, end);
+      });
+    };
+    if (atTheOpen) {
+      Platform::Testing::BeforeNextOpen("Bank", [&] {
+        takeAway();
+        putInPlace();
+      });
+    } else {
+      takeAway();
+      putInPlace();
+    }
+    EXPECT_EQ(Data::Query(bank, "K"), "V" + std::to_string(atTheOpen)) << atTheOpen;
+    EXPECT_FALSE(HostExists(swap)) << atTheOpen;
+  }
 }
 
 // A rewrite of the same length that keeps the stamp can only come in the moment of the file's
