@@ -133,6 +133,16 @@ bool Recover(const std::string& swap, const std::string& path, const std::string
   return true;
 }
 
+// Whether the swap file holds another text than the one judged: another waiter removed the
+// stale lock first, and another program may have taken it since. That lock is the next one to
+// wait for, not a reason to give up; `text` becomes its text.
+bool TakenSince(const std::string& swap, std::string& text) {
+  std::string now = Platform::ReadLockFile(swap);
+  if (now == text) return false;
+  text = std::move(now);
+  return true;
+}
+
 // Ends a wait on a swap file that still stands: the reason names it and its holder.
 bool GiveUp(const std::string& swap, const std::string& text, Look look) {
   if (!SwapStands(swap, look)) return true;
@@ -180,8 +190,10 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
     // the time it takes to be judged stale, even under a shorter bound.
     Layout::Recovery recovery = Layout::Recovery::kLeave;
     if (Layout::SwapWaitOver(waited)) {
-      if (!Recover(swap, path, text, waited, recovery)) return GiveUp(swap, text, look);
-      if (recovery != Layout::Recovery::kLeave) {
+      const bool recovered = Recover(swap, path, text, waited, recovery);
+      if (!recovered && !TakenSince(swap, text)) return GiveUp(swap, text, look);
+      alive = Layout::HolderOfLockText(text) == Layout::Holder::kAlive;
+      if (recovered && recovery != Layout::Recovery::kLeave) {
         Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
       }
     }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "common/platform.h"
 #include "hosts/testing.h"
@@ -90,6 +91,20 @@ TEST_F(SwapTest, WaitWritesAWaitingTextEachSecondThenTimesOut) {
 TEST_F(SwapTest, WaitAcrossMidnightStillTimesOut) {
   WriteBytes(kSwap, "stale\r\n");
   Platform::Testing::UseFakeClock({2003, 7, 5, 23, 59, 57}, 0.5, 0.25);
+  EXPECT_EQ(Data::AllocateSwap("C:\\FileLoc"), kSwap);
+  EXPECT_FALSE(HostExists(kSwap));
+}
+
+// Several programs judge one stale lock at once: another removes it first and a new one stands
+// in its place when this program comes to remove it. The wait goes on with the new lock
+// instead of giving up on the old one.
+TEST_F(SwapTest, AStaleLockRemovedByAnotherWaiterFirstIsNoReasonToGiveUp) {
+  WriteBytes(kSwap, "left by a writer that died\r\n");
+  Platform::Testing::UseFakeClock({2003, 7, 5, 14, 3, 27}, 0.53125, 0.25);
+  Platform::Testing::BeforeNextMove("FileLoc.TMP", [] {
+    WriteBytes("C:\\Tmp\\taken", "left by another writer that died\r\n");
+    std::filesystem::rename(Platform::HostPath("C:\\Tmp\\taken"), Platform::HostPath(kSwap));
+  });
   EXPECT_EQ(Data::AllocateSwap("C:\\FileLoc"), kSwap);
   EXPECT_FALSE(HostExists(kSwap));
 }
