@@ -133,15 +133,8 @@ bool Recover(const std::string& swap, const std::string& path, const std::string
   return true;
 }
 
-// Whether the swap file holds another text than the one judged: another waiter removed the
-// stale lock first, and another program may have taken it since. That lock is the next one to
-// wait for, not a reason to give up; `text` becomes its text.
-bool TakenSince(const std::string& swap, std::string& text) {
-  std::string now = Platform::ReadLockFile(swap);
-  if (now == text) return false;
-  text = std::move(now);
-  return true;
-}
+// How long a stale lock whose removal fails is tried again before the wait gives up on it.
+constexpr double kRemovalRetrySeconds = 1.0;
 
 // Ends a wait on a swap file that still stands: the reason names it and its holder.
 bool GiveUp(const std::string& swap, const std::string& text, Look look) {
@@ -155,6 +148,7 @@ bool GiveUp(const std::string& swap, const std::string& text, Look look) {
 // held it for the whole bound (Platform::WaitSeconds), or a stale one could not be brought back.
 bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
   std::optional<Platform::Stopwatch> waiting;  // from the first look that found the file
+  double refusedAt = -1;  // the first failed removal of the stale lock, on the timer (-1: none)
   Platform::Stopwatch sinceWaitingText(0);     // a waiting mark rounded up may stand ahead
   Platform::Deadline deadline(Platform::WaitSeconds());
   std::string seen;                            // the lock's text when the wait began
@@ -190,8 +184,21 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
     // the time it takes to be judged stale, even under a shorter bound.
     Layout::Recovery recovery = Layout::Recovery::kLeave;
     if (Layout::SwapWaitOver(waited)) {
+      // A stale lock that cannot go yet (a network server may keep a vanished client's hold
+      // on it for a moment) is tried again at the next looks for a second. Another waiter may
+      // have removed it first and a program taken the lock since: that one is waited for.
       const bool recovered = Recover(swap, path, text, waited, recovery);
-      if (!recovered && !TakenSince(swap, text)) return GiveUp(swap, text, look);
+      if (!recovered) {
+        const std::string judged = text;
+        text = Platform::ReadLockFile(swap);
+        if (text != judged) {
+          refusedAt = -1;
+        } else if (refusedAt < 0) {
+          refusedAt = now;
+        } else if (Platform::Stopwatch(refusedAt).Elapsed(now) > kRemovalRetrySeconds) {
+          return GiveUp(swap, text, look);
+        }
+      }
       alive = Layout::HolderOfLockText(text) == Layout::Holder::kAlive;
       if (recovered && recovery != Layout::Recovery::kLeave) {
         Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
