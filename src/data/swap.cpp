@@ -193,13 +193,13 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
         text = Platform::ReadLockFile(swap);
         if (text != judged) {
           refusedAt = -1;
+          alive = Layout::HolderOfLockText(text) == Layout::Holder::kAlive;
         } else if (refusedAt < 0) {
           refusedAt = now;
         } else if (Platform::Stopwatch(refusedAt).Elapsed(now) > kRemovalRetrySeconds) {
           return GiveUp(swap, text, look);
         }
       }
-      alive = Layout::HolderOfLockText(text) == Layout::Holder::kAlive;
       if (recovered && recovery != Layout::Recovery::kLeave) {
         Log::LogDatabankIO("!!! Swap conflict [" + swap + "] TIMEOUT. File removed.");
       }

@@ -1,11 +1,13 @@
 #include "shared/computers.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 namespace Computers {
 
@@ -66,6 +68,18 @@ std::vector<Call> Journal(const fs::path& file) {
     calls.push_back({line.substr(0, bar), value, line.substr(bar2 + 1) == "1"});
   }
   return calls;
+}
+
+void ExpectWholeLinesEachKeyOnce(const fs::path& bank,
+                                 const std::function<bool(const std::string&)>& known) {
+  std::set<std::string> keys;
+  for (const std::string& line : Lines(bank)) {
+    const size_t equals = line.find('=');
+    ASSERT_NE(equals, std::string::npos) << "torn line [" << line << "]";
+    const std::string key = line.substr(0, equals);
+    EXPECT_TRUE(known(key)) << "torn line [" << line << "]";
+    EXPECT_TRUE(keys.insert(key).second) << "a key on two lines: " << line;
+  }
 }
 
 }  // namespace Computers

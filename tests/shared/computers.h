@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,5 +36,9 @@ struct Call {
   bool ok = false;
 };
 std::vector<Call> Journal(const fs::path& file);
+// Expects the databank's host file to hold whole lines only, each key once, and only keys that
+// `known` accepts.
+void ExpectWholeLinesEachKeyOnce(const fs::path& bank,
+                                 const std::function<bool(const std::string&)>& known);
 
 }  // namespace Computers

@@ -176,17 +176,10 @@ TEST_P(ComputersTest, WritersOnEveryComputerLoseNothing) {
   for (int n = 1; n <= 100; ++n) {
     EXPECT_EQ(Data::Query(kBank, "Keep" + std::to_string(n)), "v" + std::to_string(n)) << n;
   }
-  // Whole lines only, each key once.
-  std::set<std::string> keys;
-  for (const std::string& line : Lines(OnA("Data/Bank"))) {
-    const size_t equals = line.find('=');
-    ASSERT_NE(equals, std::string::npos) << "torn line [" << line << "]";
-    const std::string key = line.substr(0, equals);
-    EXPECT_TRUE(key.rfind("Keep", 0) == 0 || key == "Shared" || key.rfind("Kw", 0) == 0 ||
-                key.rfind("A", 0) == 0)
-        << "torn line [" << line << "]";
-    EXPECT_TRUE(keys.insert(key).second) << "a key on two lines: " << key;
-  }
+  ExpectWholeLinesEachKeyOnce(OnA("Data/Bank"), [](const std::string& key) {
+    return key.rfind("Keep", 0) == 0 || key == "Shared" || key.rfind("Kw", 0) == 0 ||
+           key.rfind("A", 0) == 0;
+  });
 }
 
 // A writer on the last computer killed anywhere in its writes: after the next program

@@ -235,12 +235,9 @@ void VanishingComputerTest::WritersCarryOn() {
   for (int n = 1; n <= 100; ++n) {
     EXPECT_EQ(Data::Query(kBank, "Keep" + std::to_string(n)), "v" + std::to_string(n)) << n;
   }
-  std::set<std::string> keys;
-  for (const std::string& line : Lines(OnA("Data/Bank"))) {
-    const size_t equals = line.find('=');
-    ASSERT_NE(equals, std::string::npos) << "torn line [" << line << "]";
-    EXPECT_TRUE(keys.insert(line.substr(0, equals)).second) << "a key on two lines: " << line;
-  }
+  ExpectWholeLinesEachKeyOnce(OnA("Data/Bank"), [](const std::string& key) {
+    return key == "Shared" || key.rfind("K", 0) == 0;
+  });
 }
 
 // Senders on every other computer and two receivers among them; the vanished computer sends or
