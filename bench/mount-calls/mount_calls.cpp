@@ -32,6 +32,7 @@ namespace {
 const std::string kBank = "C:\\Bench\\calls.db";
 const std::string kQueue = "C:\\Bench\\Bench.interface.POF";
 const std::string kInput = "C:\\Bench\\input.POF";
+const std::string kStatus = "C:\\Bench\\STATUS";
 constexpr int kBankLines = 1000;  // about 30 KB
 constexpr int kBacklog = 100;     // entries that wait in the queue behind the ones taken
 
@@ -57,18 +58,24 @@ void WriteHost(const std::string& path, const std::string& text) {
   std::ofstream(Host(path), std::ios::binary | std::ios::trunc) << text;
 }
 
+// A drive as programs find it: the root databank names the folders and files, and the STATUS
+// databank holds the computer's local ID, which every message's source line names.
 void WriteDrive() {
   fs::create_directories(Host("C:\\Prog"));
   fs::create_directories(Host("C:\\Bench"));
   WriteHost("C:\\FileLoc", "Temporary path=C:\\\r\nZAVC PO Input=" + kInput +
-                               "\r\nBench interface=" + kQueue + "\r\n");
+                               "\r\nBench interface=" + kQueue + "\r\nSTATUS=" + kStatus +
+                               "\r\n");
+  WriteHost(kStatus, "Local ID=10.0.0.7\r\nPulse=500\r\n");
   std::string bank;
   for (int i = 1; i <= kBankLines; ++i) bank += KeyName(i) + " = value of entry " + KeyName(i) + "\r\n";
   WriteHost(kBank, bank);
   // Left alone for a while, as most databanks are when they are read: a change within the
   // last moment would make every read look at the file again.
   std::error_code ec;
-  fs::last_write_time(Host(kBank), fs::file_time_type::clock::now() - std::chrono::minutes(1), ec);
+  for (const std::string& path : {std::string("C:\\FileLoc"), kStatus, kBank}) {
+    fs::last_write_time(Host(path), fs::file_time_type::clock::now() - std::chrono::minutes(1), ec);
+  }
 }
 
 // The queue holds the entries that `calls` receives take, and the backlog behind them.

@@ -57,6 +57,9 @@ class File {
   // renames and deletes away until it is closed or replaced (ReplaceHeldFile). Waits a little
   // for a writer that holds the file for a moment; fails when the wait runs out.
   // ReadToCopy: Read, for a file whose bytes go into a shared file (a leftover brought back).
+  // ReadWrite: its writes may go into a file that another program put out of the path's place
+  // while this one opened it; its user looks afterwards (StillAt), as it must anyway for the
+  // programs that do not see this program's hold (other computers, the other host kind).
   // Every mode but Read refuses a symbolic link (on Windows a reparse point) at the file's
   // last name: whoever can write the folder could point it at a file of the user's own, and
   // its bytes would land in the shared folder or the user's file would be written.
@@ -103,9 +106,11 @@ class File {
   // A run of bytes from a position counted from 0 (ReadWrite); true when all were written.
   bool WriteBytesAt(int64_t position, std::string_view bytes);
   // Whether the path still names this very file (and not one put in its place since it was
-  // opened). Unknown where the file system cannot tell one file from another (sshfs).
+  // opened). Unknown where the file system cannot tell one file from another (sshfs). With
+  // Yes, `named` (when given) receives what that look at the name found, where the host tells
+  // it (`exists` false otherwise): the file's stamp after a write, without another look.
   enum class Named { Yes, No, Unknown };
-  Named StillAt(const std::string& path) const;
+  Named StillAt(const std::string& path, FileInfo* named = nullptr) const;
 
   // Writes at the end of the file as it is at that moment, in one step even while other
   // programs append (ReadWrite only; false on other handles): the handle that searched a file

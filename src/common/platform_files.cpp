@@ -163,9 +163,13 @@ File File::Pin() const {
   return pin;
 }
 
-File::Named File::StillAt(const std::string& path) const {
+File::Named File::StillAt(const std::string& path, FileInfo* named) const {
+  FileInfo look;
+  if (named) *named = {};
   if (!IsOpen()) return Named::No;
-  return static_cast<Named>(CurrentHost().StillAt(handle_, path));
+  const auto answer = static_cast<Named>(CurrentHost().StillAt(handle_, path, look));
+  if (named) *named = look;
+  return answer;
 }
 
 void File::Close() {

@@ -127,8 +127,8 @@ intptr_t NativeHost::Pin(intptr_t handle) { return Native::Pin(handle); }
 bool NativeHost::Sync(intptr_t handle) { return Native::Sync(handle); }
 void NativeHost::SyncFolderOf(const std::string& path) { Native::SyncFolderOf(path); }
 
-int NativeHost::StillAt(intptr_t handle, const std::string& path) {
-  return Native::StillAt(handle, path);
+int NativeHost::StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+  return Native::StillAt(handle, path, named);
 }
 
 bool NativeHost::ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {

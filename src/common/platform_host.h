@@ -125,8 +125,10 @@ class Host {
   // Puts the names in the folder of `path` on the disk, where the host does not do so with the
   // change itself.
   virtual void SyncFolderOf(const std::string& path) = 0;
-  // Whether `path` names the file `handle` has open: 0 yes, 1 no, 2 cannot be told.
-  virtual int StillAt(intptr_t handle, const std::string& path) = 0;
+  // Whether `path` names the file `handle` has open: 0 yes, 1 no, 2 cannot be told. With 0,
+  // `named` is what the look at the name found, where the host's look tells it (`exists`
+  // false otherwise): a writer takes its file's stamp from it.
+  virtual int StillAt(intptr_t handle, const std::string& path, FileInfo& named) = 0;
   // Renames `newFile` over `path`, which `handle` (a hold) holds; the handle stays open.
   virtual bool ReplaceHeld(intptr_t handle, const std::string& path,
                            const std::string& newFile) = 0;
@@ -199,7 +201,7 @@ class NativeHost : public Host {
   intptr_t Pin(intptr_t handle) override;
   bool Sync(intptr_t handle) override;
   void SyncFolderOf(const std::string& path) override;
-  int StillAt(intptr_t handle, const std::string& path) override;
+  int StillAt(intptr_t handle, const std::string& path, FileInfo& named) override;
   bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override;
   bool TakeAccess(intptr_t handle, intptr_t model) override;
   bool TerminalSpeaksUtf8() override;

@@ -91,7 +91,7 @@ int64_t LengthOf(intptr_t handle);
 intptr_t Pin(intptr_t handle);
 bool Sync(intptr_t handle);
 void SyncFolderOf(const std::string& path);
-int StillAt(intptr_t handle, const std::string& path);
+int StillAt(intptr_t handle, const std::string& path, FileInfo& named);
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
 bool TakeAccess(intptr_t handle, intptr_t model);
 

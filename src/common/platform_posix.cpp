@@ -245,7 +245,7 @@ intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& se
     }
   }
   struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0) return -1;
+  if (fd < 0 || !Posix::KnownAttributes(fd, st)) return -1;
   if (NetworkDevice(st.st_dev) && !DeviceProblem(st.st_dev).empty()) {
     close(fd);
     unlink(target.c_str());
@@ -261,7 +261,7 @@ intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& se
 // of a lock file, so no writer's hold needs to be waited for (as Delete does).
 int DeleteLock(intptr_t handle, const std::string& path) {
   struct stat held;
-  if (fstat(static_cast<int>(handle), &held) != 0) return 1;
+  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return 1;
   if (!DeviceKeepsIdentity(held.st_dev)) return 2;
   const std::string* exact = ExactHost(path);
   if (!exact || !NamesFile(*exact, held)) return 1;
@@ -418,7 +418,9 @@ bool Write(intptr_t handle, std::string_view bytes) {
 // of O_APPEND only at the open, and a flag set on an open handle stays with this computer's
 // kernel, which writes at the length it saw last, over another computer's line. The handle
 // that searched is opened once more by its descriptor, so the append lands in the very file
-// searched even when it has been renamed meanwhile. Sequential reading then goes on at the end.
+// searched even when it has been renamed meanwhile. Sequential reading then goes on after the
+// bytes appended, as far as this computer saw the end: the appending handle's position tells
+// that without asking a network client's server for the length.
 bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
   const int fd = OpenAgain(handle, O_WRONLY | O_APPEND);
   if (fd < 0) return false;
@@ -427,8 +429,9 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
     AppendTurn turn(fd);
     written = WriteAll(fd, bytes);
   }
+  const off_t end = lseek(fd, 0, SEEK_CUR);
   close(fd);
-  lseek(static_cast<int>(handle), 0, SEEK_END);
+  if (end >= 0) lseek(static_cast<int>(handle), end, SEEK_SET);
   return written;
 }
 
@@ -441,12 +444,16 @@ int64_t LengthOf(intptr_t handle) {
 
 // sshfs numbers its files by name on each computer: a file that another computer put in place
 // keeps the number here, so numbers tell nothing there.
-int StillAt(intptr_t handle, const std::string& path) {
+int StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+  named = {};
   struct stat held;
   if (!Posix::IdentityOf(static_cast<int>(handle), held)) return 1;
   if (!DeviceKeepsIdentity(held.st_dev)) return 2;
   const std::string* exact = ExactHost(path);
-  return exact && NamesFile(*exact, held) ? 0 : 1;
+  struct stat look;
+  if (!exact || !NamesFile(*exact, held, look)) return 1;
+  named = InfoOf(look);
+  return 0;
 }
 
 // fdatasync carries the length with the data, which is all a reader needs; the file's times

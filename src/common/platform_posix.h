@@ -44,6 +44,13 @@ bool NamesFile(const std::string& hostPath, const struct stat& file);
 // left as the kernel last knew it). These never change while the handle is open, so a network
 // client answers from what it holds instead of asking its server again.
 bool IdentityOf(int fd, struct stat& st);
+// Everything the kernel last knew of the file an open handle has, without asking a network
+// client's server again: right after an open, that is what the open's look at the name found
+// (a network client looks the name up afresh at every open), so another round trip would only
+// repeat it. Falls back to fstat where the kernel cannot answer so.
+bool KnownAttributes(int fd, struct stat& st);
+// NamesFile, with `named` what the look at the name found.
+bool NamesFile(const std::string& hostPath, const struct stat& file, struct stat& named);
 // What a look at a normal file tells.
 FileInfo InfoOf(const struct stat& st);
 

@@ -300,6 +300,10 @@ bool IsNormalFileItself(const std::string& hostPath, struct stat& st) {
 // to it).
 bool NamesFile(const std::string& hostPath, const struct stat& file) {
   struct stat named;
+  return NamesFile(hostPath, file, named);
+}
+
+bool NamesFile(const std::string& hostPath, const struct stat& file, struct stat& named) {
   return lstat(hostPath.c_str(), &named) == 0 && named.st_dev == file.st_dev &&
          named.st_ino == file.st_ino;
 }
@@ -310,6 +314,31 @@ bool IdentityOf(int fd, struct stat& st) {
   if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &known) == 0) {
     st.st_dev = makedev(known.stx_dev_major, known.stx_dev_minor);
     st.st_ino = known.stx_ino;
+    return true;
+  }
+#endif
+  return fstat(fd, &st) == 0;
+}
+
+bool KnownAttributes(int fd, struct stat& st) {
+#ifdef STATX_BASIC_STATS
+  struct statx known;
+  if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &known) == 0 &&
+      (known.stx_mask & STATX_BASIC_STATS) == STATX_BASIC_STATS) {
+    st = {};
+    st.st_dev = makedev(known.stx_dev_major, known.stx_dev_minor);
+    st.st_ino = known.stx_ino;
+    st.st_mode = known.stx_mode;
+    st.st_nlink = known.stx_nlink;
+    st.st_uid = known.stx_uid;
+    st.st_gid = known.stx_gid;
+    st.st_size = static_cast<off_t>(known.stx_size);
+    st.st_mtim.tv_sec = known.stx_mtime.tv_sec;
+    st.st_mtim.tv_nsec = known.stx_mtime.tv_nsec;
+    st.st_ctim.tv_sec = known.stx_ctime.tv_sec;
+    st.st_ctim.tv_nsec = known.stx_ctime.tv_nsec;
+    st.st_atim.tv_sec = known.stx_atime.tv_sec;
+    st.st_atim.tv_nsec = known.stx_atime.tv_nsec;
     return true;
   }
 #endif

@@ -163,7 +163,7 @@ int OpenNormal(const std::string& host, int flags, struct stat& st) {
     Sleep(1);
   }
   if (fd < 0) return -1;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!Posix::KnownAttributes(fd, st) || !S_ISREG(st.st_mode)) {
     close(fd);
     errno = EISDIR;
     return -1;
@@ -195,13 +195,18 @@ int OpenName(const std::string& path, int flags, bool creates, std::string& host
 
 // Takes the shared lock of a file just opened for writing (see "Sharing"). A rename or a
 // delete may have moved the file away between the open and the lock: then the handle no longer
-// names the file at the path, and the caller opens the path again.
-bool HoldForWriting(int fd, const std::string& host, const struct stat& opened) {
+// names the file at the path, and the caller opens the path again. That look costs a network
+// folder a round trip for each folder of the path, and two kinds of handle need none: a file
+// just made exclusively, which no other program knew of, and a handle for reading and writing,
+// whose caller looks afterwards whether its writes went into the file at the name (StillAt),
+// as it must anyway for the programs that this lock does not reach.
+bool HoldForWriting(int fd, File::Mode mode, const std::string& host, const struct stat& opened) {
   int rc;
   do {
     rc = flock(fd, LOCK_SH);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return true;  // no locks on this file system
+  if (mode == File::Mode::CreateExclusive || mode == File::Mode::ReadWrite) return true;
   return NamesFile(host, opened);
 }
 
@@ -257,7 +262,7 @@ int OpenMode(const std::string& path, File::Mode mode, int flags, bool creates,
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     const int fd = OpenName(path, flags, creates, host, opened);
-    if (fd < 0 || HoldForWriting(fd, host, opened)) return fd;
+    if (fd < 0 || HoldForWriting(fd, mode, host, opened)) return fd;
     close(fd);
     if (std::chrono::steady_clock::now() - start > kWriterPatience) return -1;
   }
@@ -271,7 +276,10 @@ int OpenMode(const std::string& path, File::Mode mode, int flags, bool creates,
 bool TakeAccess(intptr_t handle, intptr_t model) {
   struct stat old, made;
   const int fd = static_cast<int>(handle);
-  if (fstat(static_cast<int>(model), &old) != 0 || fstat(fd, &made) != 0) return false;
+  if (!Posix::KnownAttributes(static_cast<int>(model), old) ||
+      !Posix::KnownAttributes(fd, made)) {
+    return false;
+  }
   if (made.st_gid != old.st_gid && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
       errno != EPERM) {
     return false;
@@ -285,7 +293,7 @@ bool TakeAccess(intptr_t handle, intptr_t model) {
 // likely found so; a look for a name in another case costs a look at the folder.
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
   struct stat held;
-  if (fstat(static_cast<int>(handle), &held) != 0) return false;
+  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return false;
   const std::string* exactPath = ExactHost(path);
   std::optional<std::string> host, source;
   if (exactPath && NamesFile(*exactPath, held)) {

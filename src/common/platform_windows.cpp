@@ -979,7 +979,9 @@ int64_t LengthOf(intptr_t handle) {
 // after closing, by its text.
 int DeleteLock(intptr_t /*handle*/, const std::string& /*path*/) { return 2; }
 
-int StillAt(intptr_t handle, const std::string& path) {
+// The look by identity tells no stamp: `named` stays empty, and the writer looks at the name.
+int StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+  named = {};
   uint64_t heldVolume, heldIndex, namedVolume, namedIndex;
   if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return 2;
   const HANDLE named =

@@ -30,6 +30,9 @@ struct Outcome {
   int64_t at = -1;
   std::string bytes;
   Platform::FileInfo opened;
+  // The file at the path as the look after the write found it (`exists` false: not looked at,
+  // or the host's look told no stamp): the stamp the write cache takes.
+  Platform::FileInfo after;
 };
 
 void StandardMethod(Outcome& out, const std::string& name, const std::string& path,
@@ -112,7 +115,7 @@ bool AlreadyWritten(const std::string& path, const std::string& key, const std::
 void Finish(const Outcome& out, const std::string& name, const std::string& path,
             const std::string& key) {
   auto& s = State();
-  const Platform::FileInfo after = Platform::Stat(path);
+  const Platform::FileInfo after = out.after.exists ? out.after : Platform::Stat(path);
   if (out.ok && out.at >= 0) {
     WroteThroughImage(Text::TrimView(path), out.opened, out.at, out.bytes, after);
   } else {
@@ -149,9 +152,12 @@ struct Placed {
 // Whether a write that went into `bank` may be lost: a rebuild of the databank stands, or the
 // path names another file now. A program on another computer, or of the other host kind on
 // this one, does not see this program's hold on the file; this look after the write is what
-// keeps its write from going out with the old file.
-bool MayBeLost(const std::string& name, const std::string& path, const Platform::File& bank) {
-  return RebuildUnderWay(name) || bank.StillAt(path) == Platform::File::Named::No;
+// keeps its write from going out with the old file. The look at the name also tells the
+// file's stamp after the write (`after`), which a network folder would otherwise be asked for
+// once more.
+bool MayBeLost(const std::string& name, const std::string& path, const Platform::File& bank,
+               Platform::FileInfo& after) {
+  return RebuildUnderWay(name) || bank.StillAt(path, &after) == Platform::File::Named::No;
 }
 
 // A rebuild that a living program holds stands in the way: nothing is written in place, where
@@ -208,8 +214,11 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
              AppendEntryLine(bank, path, key + "=" + value, line.lastLineOpen, &out.bytes);
     out.at = bank.IsOpen() ? out.opened.length : -1;
   }
-  placed.mayBeLost = out.ok && bank.IsOpen() && !guard.IsOpen() && MayBeLost(name, path, bank);
-  bank.Close();  // before the stamp is taken
+  placed.mayBeLost =
+      out.ok && bank.IsOpen() && !guard.IsOpen() && MayBeLost(name, path, bank, out.after);
+  // Where the look told no stamp, it is taken once the file is closed (Windows sets a file's
+  // time as its handle closes).
+  bank.Close();
   if (!out.ok && !line.found) BlankCutAppend(path, key, value);
   ReleaseWritersLock(guard, name);
   return placed;

@@ -89,8 +89,8 @@ class WrappingHost : public Host {
   intptr_t Pin(intptr_t handle) override { return inner_.Pin(handle); }
   bool Sync(intptr_t handle) override { return inner_.Sync(handle); }
   void SyncFolderOf(const std::string& path) override { inner_.SyncFolderOf(path); }
-  int StillAt(intptr_t handle, const std::string& path) override {
-    return inner_.StillAt(handle, path);
+  int StillAt(intptr_t handle, const std::string& path, FileInfo& named) override {
+    return inner_.StillAt(handle, path, named);
   }
   bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override {
     return inner_.ReplaceHeld(handle, path, newFile);
