@@ -984,13 +984,13 @@ int StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   named = {};
   uint64_t heldVolume, heldIndex, namedVolume, namedIndex;
   if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return 2;
-  const HANDLE named =
+  const HANDLE atName =
       CreateFileA(ToHost(path).c_str(), FILE_READ_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return 1;
-  const bool known = IdentityOf(named, namedVolume, namedIndex);
-  CloseHandle(named);
+  if (atName == INVALID_HANDLE_VALUE) return 1;
+  const bool known = IdentityOf(atName, namedVolume, namedIndex);
+  CloseHandle(atName);
   if (!known) return 2;
   return heldVolume == namedVolume && heldIndex == namedIndex ? 0 : 1;
 }
