@@ -391,9 +391,14 @@ bool ExactFileExists(const std::string& path) {
   return exact && IsNormalFile(*exact, st);
 }
 
+// A normal file under the exact name needs one look (a network folder walks the path for each);
+// a link there, or a name stored in another case, the looks of ToHost and IsNormalFile.
 std::string StoredName(const std::string& path) {
-  const auto host = ToHost(path);
+  const std::string* exact = ExactHost(path);
+  if (!exact) return {};
   struct stat st;
+  if (IsNormalFileItself(*exact, st)) return exact->substr(exact->rfind('/') + 1);
+  const auto host = ToHost(path);
   if (!host || !IsNormalFile(*host, st)) return {};
   return host->substr(host->rfind('/') + 1);
 }
@@ -445,8 +450,16 @@ bool MakeFolder(const std::string& folder) {
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
-  const auto host = ToHost(folder);
-  DIR* dir = host ? opendir(host->c_str()) : nullptr;
+  // The exact name first, without a look before: only a folder missing under it is looked for
+  // in another case.
+  const std::string* exact = ExactHost(folder);
+  if (!exact) return names;
+  std::optional<std::string> host = *exact;
+  DIR* dir = opendir(host->c_str());
+  if (!dir && MissingName()) {
+    host = ResolveNoCase(folder);
+    dir = host && *host != *exact ? opendir(host->c_str()) : nullptr;
+  }
   if (!dir) return names;
   // The listing's own kind of each name where it gives one: a look at each file costs a
   // round trip on a network folder. Links and names of unknown kind are looked at.
