@@ -209,18 +209,25 @@ namespace {
 // Writes `text` to a new file `made` of this process and links it to `target`: the link
 // fails when anything stands there, so the lock appears with its text or not at all. A file
 // system without links makes the lock directly and writes the text after (-2: no links here).
+// The three names go through the folder's handle: on a network folder each would otherwise
+// walk the whole path again.
 int LinkedLock(const std::string& target, std::string_view text) {
-  const std::string made = target + "." + std::to_string(getpid()) + ".lock";
+  const Posix::FolderHandle folder(target);
+  const std::string made = folder.NameOf(target + "." + std::to_string(getpid()) + ".lock");
+  const std::string lock = folder.NameOf(target);
   const auto make = [&] {
-    return open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return openat(folder.Fd(), made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666);
   };
+  const auto unmake = [&] { return unlinkat(folder.Fd(), made.c_str(), 0) == 0; };
   int fd = make();
-  if (fd < 0 && errno == EEXIST && unlink(made.c_str()) == 0) fd = make();  // a dead namesake's
+  if (fd < 0 && errno == EEXIST && unmake()) fd = make();  // a dead namesake's
   if (fd < 0) return -1;
   const bool written = Write(fd, text);
-  const int linked = written ? link(made.c_str(), target.c_str()) : -1;
+  const int linked =
+      written ? linkat(folder.Fd(), made.c_str(), folder.Fd(), lock.c_str(), 0) : -1;
   const int error = errno;
-  unlink(made.c_str());
+  unmake();
   if (linked == 0) return fd;
   close(fd);
   const bool noLinks = written && (error == EPERM || error == ENOTSUP || error == ENOSYS ||
@@ -264,8 +271,16 @@ int DeleteLock(intptr_t handle, const std::string& path) {
   if (!Posix::IdentityOf(static_cast<int>(handle), held)) return 1;
   if (!DeviceKeepsIdentity(held.st_dev)) return 2;
   const std::string* exact = ExactHost(path);
-  if (!exact || !NamesFile(*exact, held)) return 1;
-  return unlink(exact->c_str()) == 0 ? 0 : 1;
+  if (!exact) return 1;
+  // The look and the removal by the folder's handle: one walk of the path instead of two.
+  const Posix::FolderHandle folder(*exact);
+  const std::string name = folder.NameOf(*exact);
+  struct stat named;
+  if (fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+    return 1;
+  }
+  return unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? 0 : 1;
 }
 
 namespace {

@@ -54,6 +54,28 @@ bool NamesFile(const std::string& hostPath, const struct stat& file, struct stat
 // What a look at a normal file tells.
 FileInfo InfoOf(const struct stat& st);
 
+// The folder of a host path held open for the names in it, for a host method that calls
+// several of them by name: a network folder walks the whole path again at every call by name,
+// one round trip a folder, while a call relative to the folder's handle looks up the last name
+// alone. Held for one method only, so that a folder renamed or replaced is seen by the next as
+// a path sees it. Where the folder cannot be opened so, names stand as whole paths.
+class FolderHandle {
+ public:
+  explicit FolderHandle(const std::string& hostPath);
+  ~FolderHandle();
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  // The handle for the *at calls (AT_FDCWD where the folder did not open).
+  int Fd() const { return fd_; }
+  // `hostPath` as those calls take it: its last name when it lies in this folder, otherwise the
+  // whole path (which they take as it stands).
+  std::string NameOf(const std::string& hostPath) const;
+
+ private:
+  int fd_;
+  std::string folder_;
+};
+
 }  // namespace Platform::Posix
 
 namespace Platform::Native {

@@ -345,6 +345,27 @@ bool KnownAttributes(int fd, struct stat& st) {
   return fstat(fd, &st) == 0;
 }
 
+FolderHandle::FolderHandle(const std::string& hostPath) : fd_(AT_FDCWD) {
+  const size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  folder_ = hostPath.substr(0, slash);
+  const int fd = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) fd_ = fd;
+}
+
+FolderHandle::~FolderHandle() {
+  if (fd_ != AT_FDCWD) close(fd_);
+}
+
+std::string FolderHandle::NameOf(const std::string& hostPath) const {
+  if (fd_ == AT_FDCWD || hostPath.size() <= folder_.size() + 1 ||
+      hostPath.compare(0, folder_.size(), folder_) != 0 || hostPath[folder_.size()] != '/') {
+    return hostPath;
+  }
+  std::string name = hostPath.substr(folder_.size() + 1);
+  return name.find('/') == std::string::npos ? name : hostPath;
+}
+
 // What a look at a normal file tells.
 FileInfo InfoOf(const struct stat& st) {
   FileInfo info;

@@ -63,7 +63,7 @@ bool UnlessWriterHolds(const std::string& host, const AboutToMove& aboutToMove,
   bool done = false;
   if (free) {
     aboutToMove();
-    if (fd < 0 || (fstat(fd, &locked) == 0 && NamesFile(host, locked))) done = change();
+    if (fd < 0 || (IdentityOf(fd, locked) && NamesFile(host, locked))) done = change();
   }
   if (fd >= 0) close(fd);
   return done;
@@ -94,16 +94,17 @@ bool RenameNoReplace(const std::string& source, const std::string& target) {
 // before the rename leaves the new one. File systems that cannot
 // exchange names, and a target that is gone, get the plain rename; a device that refused the
 // exchange once (a network file system) is not asked again, as each refusal costs a round trip.
-bool RenameOver(const std::string& source, const std::string& target, dev_t device) {
+// The names are taken relative to `folder` (a folder's handle, or AT_FDCWD for whole paths).
+bool RenameOver(int folder, const std::string& source, const std::string& target, dev_t device) {
   static std::optional<dev_t> refusing;
   if (refusing != device) {
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-      unlink(source.c_str());
+    if (renameat2(folder, source.c_str(), folder, target.c_str(), RENAME_EXCHANGE) == 0) {
+      unlinkat(folder, source.c_str(), 0);
       return true;
     }
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) refusing = device;
   }
-  return rename(source.c_str(), target.c_str()) == 0;
+  return renameat(folder, source.c_str(), folder, target.c_str()) == 0;
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
   // rename() replaces the target in one step; a writer of the old file either finished before
   // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
   return UnlessWriterHolds(*source, aboutToMove,
-                           [&] { return RenameOver(*source, *target, st.st_dev); });
+                           [&] { return RenameOver(AT_FDCWD, *source, *target, st.st_dev); });
 }
 
 // A symbolic link goes by itself (unlink removes the link, never what it points to): nobody
@@ -291,21 +292,27 @@ bool TakeAccess(intptr_t handle, intptr_t model) {
 
 // The names as spelt first: the new file was made so beside the held one, which was most
 // likely found so; a look for a name in another case costs a look at the folder.
+// The look at the name and the rename go through the folder's handle, as the new file lies
+// beside the held one: one walk of the path instead of three.
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
   struct stat held;
   if (!Posix::IdentityOf(static_cast<int>(handle), held)) return false;
-  const std::string* exactPath = ExactHost(path);
-  std::optional<std::string> host, source;
-  if (exactPath && NamesFile(*exactPath, held)) {
-    host = *exactPath;
-    if (const std::string* exactSource = ExactHost(newFile)) source = *exactSource;
-  } else {
-    host = ToHost(path);
-    source = ToHost(newFile);
-    if (host && !NamesFile(*host, held)) return false;
+  if (const std::string* exactPath = ExactHost(path)) {
+    const std::string target = *exactPath;
+    const Posix::FolderHandle folder(target);
+    const std::string name = folder.NameOf(target);
+    struct stat named;
+    if (fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+      const std::string* exactSource = ExactHost(newFile);
+      return exactSource &&
+             RenameOver(folder.Fd(), folder.NameOf(*exactSource), name, held.st_dev);
+    }
   }
-  if (!host || !source) return false;
-  return RenameOver(*source, *host, held.st_dev);
+  const auto host = ToHost(path);
+  const auto source = ToHost(newFile);
+  if (!host || !source || !NamesFile(*host, held)) return false;
+  return RenameOver(AT_FDCWD, *source, *host, held.st_dev);
 }
 
 intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
