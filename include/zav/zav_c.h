@@ -22,8 +22,9 @@
  *
  * Values. Every value reads back trimmed, as the system's other programs read it: the blanks
  * around it are dropped, so "  1.20 " written reads as "1.20", and a value of blanks only is no
- * value (writing one removes the key). A key matches trimmed and without regard to case. A read of a missing key, of an empty value and of a
- * missing databank all give the empty text; zav_query_existing tells a missing databank apart.
+ * value (writing one removes the key). A key matches trimmed and without regard to case. A
+ * read of a missing key, of an empty value and of a missing databank all give the empty text;
+ * zav_query_existing tells a missing databank apart.
  *
  * Versions. Within a major version calls and status values are only added, never changed:
  * 1.1 added zav_last_failure, zav_query_existing, zav_receive_message_from,
@@ -160,8 +161,8 @@ ZAV_C_API zav_status zav_query(const char* name, const char* key, char* out, siz
  * ZAV_E_INVALID_ARGUMENT for a blank name or key. */
 ZAV_C_API zav_status zav_query_existing(const char* name, const char* key, char* out,
                                         size_t size, size_t* needed);
-/* Stores the value under the key (it reads back trimmed); a blank value removes it; a missing databank is
- * created. ZAV_E_INVALID_ARGUMENT for a blank name or key, a key with a line break or "=", or
+/* Stores the value under the key (it reads back trimmed); a blank value removes it; a missing
+ * databank is created. ZAV_E_INVALID_ARGUMENT for a blank name or key, a key with a line break or "=", or
  * a value with a line break; ZAV_E_FAILED when the databank could not be written (it keeps
  * every entry it had), naming its path, host path and the host's reason. */
 ZAV_C_API zav_status zav_set_value(const char* name, const char* key, const char* value);

@@ -12,6 +12,7 @@ _UNASSIGNED = (0x81, 0x8D, 0x8F, 0x90, 0x9D)
 
 _DECODING = "".join(chr(byte) if byte in _UNASSIGNED else character
                     for byte, character in enumerate(encodings.cp1252.decoding_table))
+_DECODING_MAP = {byte: ord(character) for byte, character in enumerate(_DECODING)}
 _ENCODING = codecs.charmap_build(_DECODING)
 
 
@@ -33,4 +34,4 @@ def encode(text: str) -> bytes:
 
 def decode(raw: bytes) -> str:
     """The text of bytes in the code page; every byte has a character."""
-    return codecs.charmap_decode(raw, "strict", _DECODING)[0]
+    return codecs.charmap_decode(raw, "strict", _DECODING_MAP)[0]

@@ -57,8 +57,7 @@ zav_status zav_remove_all_serials(const char* name, const char* prefix) {
   return CApi::Run("zav_remove_all_serials", [&] {
     const std::string bank = CApi::Filled(name, "name");
     Data::RemoveAllSerials(bank, CApi::Text(prefix, "prefix"));
-    CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank),
-                               "the entries could not be removed");
+    CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entries could not be removed");
   });
 }
 

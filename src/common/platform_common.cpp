@@ -177,8 +177,7 @@ std::string FolderPart(const std::string& path, size_t slash) {
 }
 
 bool IsAbsoluteWindowsPath(const std::string& path) {
-  return (path.size() > 2 && path[1] == ':' && path[2] == '\\') ||
-         Text::StartsWith(path, "\\\\");
+  return (path.size() > 2 && path[1] == ':' && path[2] == '\\') || Text::StartsWith(path, "\\\\");
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ Failure DatabankWriteFailure(const std::string& path) {
   const std::string temp = Data::DatabankTempFolder();
   if (const std::string problem = temp.empty() ? "" : Platform::FolderProblem(temp);
       !problem.empty()) {
-    failure.reason += "; the temporary folder, where a rewrite makes its swap file, cannot take "
-                      "it: " + Platform::Explain(temp, problem) +
-                      " (zav set C:\\FileLoc \"Temporary path\" FOLDER names another)";
+    failure.reason +=
+        "; the temporary folder, where a rewrite makes its swap file, cannot take "
+        "it: " +
+        Platform::Explain(temp, problem) +
+        " (zav set C:\\FileLoc \"Temporary path\" FOLDER names another)";
   }
   return failure;
 }
