@@ -42,8 +42,8 @@
  * thread: the operations run one at a time, each holding one lock of the process for its whole
  * length, so that a long wait in one thread (a lock held by another program, up to
  * zav_wait_seconds; zav_register_application, up to 5 s more; zav_ensure_running, up to 30 s)
- * holds up the others' calls meanwhile. zav_last_error(), zav_version() and zav_status_text()
- * take no lock and run at once on any thread. The shared library holds a library of its own: a program that also
+ * holds up the others' calls meanwhile. zav_last_error(), zav_last_failure(), zav_version()
+ * and zav_status_text() take no lock and run at once on any thread. The shared library holds a library of its own: a program that also
  * links the static C++ library has two sets of state, which meet only through the shared files,
  * as two programs do, and its C++ calls are not covered by this lock.
  */

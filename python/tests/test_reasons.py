@@ -48,6 +48,13 @@ class FailedWrites(unittest.TestCase):
         self.assertEqual(from_zav.returncode, 3)
         self.assertEqual(from_zav.stderr, "zav set: " + explained + "\n")
 
+    def test_a_message_not_sent_names_the_message_input_file(self) -> None:
+        zav.set_value(ROOT, "ZAVC PO Input", "C:\\Nowhere\\box.POF")
+        with self.assertRaises(zav.OperationFailed) as raised:
+            zav.send_message("hello")
+        self.assertEqual(raised.exception.path, "C:\\Nowhere\\box.POF")
+        self.assertEqual(raised.exception.reason, os.strerror(2))
+
     def test_a_databank_that_is_not_there_is_told_from_an_empty_value(self) -> None:
         zav.set_value("C:\\prices.bank", "Apples", "1.20")
         self.assertEqual(zav.query("C:\\prices.bank", "Pears", must_exist=True), "")

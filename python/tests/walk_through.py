@@ -1,11 +1,13 @@
 """The guide's Python walk-through as it stands in docs/guide.md (ZAV_GUIDE): the built wheel
 (in ZAV_WHEEL_FOLDER) installed into a fresh venv with nothing else, the script run there on a
-demo drive made by zav (ZAV_CLI), and then zav doctor, which must find nothing to report."""
+demo drive made by zav (ZAV_CLI), and then zav doctor, which must find nothing to report. And
+`pip install` of the package's source into a venv, over the build's library (ZAV_LIBRARY)."""
 
 from __future__ import annotations
 
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -67,6 +69,34 @@ class WalkThrough(unittest.TestCase):
             self.assertEqual([line for line in doctor.splitlines()
                               if not line.startswith(("ok\t", "note\t"))], [], doctor)
             self.assertIn('"PyTool interface"\tC:\\Tools\\PyTool.interface.POF', doctor)
+
+
+
+@unittest.skipUnless(os.environ.get("ZAV_LIBRARY"), "ZAV_LIBRARY names no shared library")
+class SourceInstall(unittest.TestCase):
+    def test_the_source_installs_into_a_venv_and_runs_over_the_built_library(self) -> None:
+        source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        with tempfile.TemporaryDirectory(prefix="zav-pip-") as work:
+            # A copy, so that the build pip makes beside the source stays out of the checkout.
+            copy = os.path.join(work, "python")
+            shutil.copytree(source, copy, ignore=shutil.ignore_patterns(
+                "tests", "build", "*.egg-info", "__pycache__"))
+            venv = os.path.join(work, "venv")
+            # Debian's setuptools and wheel build it: no package index is reached.
+            run([sys.executable, "-m", "venv", "--system-site-packages", venv])
+            python = os.path.join(venv, "bin", "python")
+            run([python, "-m", "pip", "install", "--no-build-isolation", "--no-index", "--quiet",
+                 copy])
+            script = ("import os, zav; print(zav.__version__, zav.version(), "
+                      "os.path.isfile(os.path.join(os.path.dirname(zav.__file__), 'py.typed')))")
+            drive = os.path.join(work, "drive")
+            os.makedirs(drive)
+            printed = run([python, "-c", script], cwd=work,
+                          env=dict(os.environ, ZAV_DRIVE_C=drive)).stdout
+            package, library, typed = printed.split()
+            self.assertEqual((package, typed), (library, "True"))
+            self.assertIn(os.path.join(venv, "lib"), run(
+                [python, "-c", "import zav; print(zav.__file__)"], cwd=work).stdout)
 
 
 if __name__ == "__main__":

@@ -248,6 +248,8 @@ static void ProgramFolder(void) {
   CHECK(zav_set_program_folder("C:\\Not there") == ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_set_program_folder("Tools") == ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_set_program_folder("") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_resolve_databank_path("local.bank", text, sizeof text, NULL) == ZAV_OK);
+  CHECK(strncmp(text, "C:\\Temp\\", 8) != 0); /* the executable's folder, before */
   CHECK(zav_set_program_folder("C:\\Temp\\") == ZAV_OK);
   CHECK(zav_program_folder(text, sizeof text, NULL) == ZAV_OK && strcmp(text, "C:\\Temp") == 0);
   CHECK(zav_resolve_databank_path("local.bank", text, sizeof text, NULL) == ZAV_OK);
