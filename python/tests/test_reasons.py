@@ -90,6 +90,11 @@ class ProgramFolder(unittest.TestCase):
                                          env=dict(os.environ, ZAV_PROGRAM_FOLDER=named),
                                          capture_output=True, text=True, check=True)
                 self.assertEqual(started.stdout, folder + "\n")
+        # A relative name would resolve against whatever folder the program was started in.
+        passed_over = subprocess.run([sys.executable, "-c", script], cwd=PACKAGE, timeout=60,
+                                     env=dict(os.environ, ZAV_PROGRAM_FOLDER="Tools\\Started"),
+                                     capture_output=True, text=True, check=True)
+        self.assertRegex(passed_over.stdout, r"^[A-Z]:\\")
 
 
 class Senders(unittest.TestCase):
