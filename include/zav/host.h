@@ -107,8 +107,17 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 
 // The folder that holds the running program, in Windows form and without a trailing "\".
-// The activity logs and the default locations of interface files lie there.
+// The activity logs, the default locations of interface files and the databanks named without
+// a drive lie there. A program run by an interpreter (a Python script) would find the
+// interpreter's folder, and so it names its own: through SetProgramFolder, or, for a program
+// that another starts, the environment variable ZAV_PROGRAM_FOLDER (a full path, in Windows
+// form or as a host path; any other text is passed over).
 std::string ProgramFolder();
+// Makes `folder` (in Windows form, or a host path) the program folder for the rest of the run;
+// databank names without a drive resolve there from then on. The problem ("C:\Tools (...):
+// No such file or directory") when it is not a full path of a folder that can take new files,
+// and then nothing changed; empty when done. Looks at the folder, writes nothing.
+std::string SetProgramFolder(const std::string& folder);
 
 // ---- Diagnostics -------------------------------------------------------------------------------
 // For tools that set up a drive or tell a person what stands in the way: each problem comes in

@@ -12,10 +12,23 @@
  *
  * Results. Every operation returns a zav_status; ZAV_OK when it was done, and then
  * zav_last_error() is empty; otherwise it says why. An operation that refuses its arguments (a
- * null pointer, a key with a line break or "=", an unknown kind) does nothing and touches no
- * file. An operation that does not return ZAV_OK writes into none of the caller's buffers, except
- * `needed`. Operations that the C++ interface lets fail quietly report ZAV_E_FAILED here where
- * the library can tell (a write that did not happen).
+ * null pointer, a key with a line break or "=", a blank key or name, an unknown kind) does
+ * nothing and touches no file. An operation that does not return ZAV_OK writes into none of the
+ * caller's buffers, except `needed`. Operations that the C++ interface lets fail quietly report
+ * ZAV_E_FAILED here where the library can tell (a write that did not happen), and then name the
+ * file, where it lies on the host and the host's reason, as the zav command does:
+ * "zav_set_value: C:\Shared\Prices (/drive/Shared/Prices): No such file or directory";
+ * zav_last_failure() gives those parts one by one.
+ *
+ * Values. Every value reads back trimmed, as the system's other programs read it: the blanks
+ * around it are dropped, so "  1.20 " written reads as "1.20", and a value of blanks only is no
+ * value (writing one removes the key). A key matches trimmed and without regard to case. A
+ * read of a missing key, of an empty value and of a missing databank all give the empty text;
+ * zav_query_existing tells a missing databank apart.
+ *
+ * Versions. Within a major version calls and status values are only added, never changed:
+ * 1.1 added zav_last_failure, zav_query_existing, zav_receive_message_from,
+ * zav_set_program_folder, zav_program_folder and ZAV_E_NOT_FOUND.
  *
  * Texts out. An operation that gives a text writes it, NUL-ended, into the caller's buffer
  * `out` of `size` bytes. `needed`, when not null, receives the size the text needs, its NUL
@@ -29,8 +42,8 @@
  * thread: the operations run one at a time, each holding one lock of the process for its whole
  * length, so that a long wait in one thread (a lock held by another program, up to
  * zav_wait_seconds; zav_register_application, up to 5 s more; zav_ensure_running, up to 30 s)
- * holds up the others' calls meanwhile. zav_last_error(), zav_version() and zav_status_text()
- * take no lock and run at once on any thread. The shared library holds a library of its own: a program that also
+ * holds up the others' calls meanwhile. zav_last_error(), zav_last_failure(), zav_version()
+ * and zav_status_text() take no lock and run at once on any thread. The shared library holds a library of its own: a program that also
  * links the static C++ library has two sets of state, which meet only through the shared files,
  * as two programs do, and its C++ calls are not covered by this lock.
  */
@@ -63,10 +76,12 @@ extern "C" {
 typedef enum zav_status {
   ZAV_OK = 0,
   ZAV_E_NULL_ARGUMENT = 1,     /* a pointer that must name something was null */
-  ZAV_E_INVALID_ARGUMENT = 2,  /* a key with a line break or "=", a blank text, an unknown kind */
+  ZAV_E_INVALID_ARGUMENT = 2,  /* a key with a line break or "=", a blank key, name or text, an
+                                  unknown kind */
   ZAV_E_BUFFER_TOO_SMALL = 3,  /* the text did not fit; `needed` tells the size */
   ZAV_E_FAILED = 4,            /* the operation was refused by the files or did not complete */
   ZAV_E_INTERNAL = 5,          /* out of memory or another fault inside the library */
+  ZAV_E_NOT_FOUND = 6,         /* (1.1) the databank asked for is not there */
   ZAV_STATUS_WIDTH_ = 0x7FFFFFFF
 } zav_status;
 
@@ -74,11 +89,39 @@ typedef enum zav_status {
  * an operation that succeeded. Valid until this thread's next call; never null. */
 ZAV_C_API const char* zav_last_error(void);
 
+/* The parts of the calling thread's last failure (1.1): the file's path in Windows form, where
+ * it lies on the host, and the reason in the host's words ("No such file or directory"), as
+ * zav_last_error() tells them together. Path and host path are empty when the failure named no
+ * file; the reason then is the text of zav_last_error() without the call's name. All three
+ * empty after an operation that succeeded. It takes no lock and leaves the record as it is (it
+ * is no operation of its own for zav_last_error()); ZAV_E_INVALID_ARGUMENT for an unknown part. */
+typedef enum zav_failure_part {
+  ZAV_FAILURE_PATH = 0,
+  ZAV_FAILURE_HOST_PATH = 1,
+  ZAV_FAILURE_REASON = 2,
+  ZAV_FAILURE_PART_WIDTH_ = 0x7FFFFFFF
+} zav_failure_part;
+ZAV_C_API zav_status zav_last_failure(zav_failure_part part, char* out, size_t size,
+                                      size_t* needed);
+
 /* A short constant name of a status ("ZAV_E_BUFFER_TOO_SMALL"); "unknown status" for others. */
 ZAV_C_API const char* zav_status_text(zav_status status);
 
 /* The library's version, "major.minor.patch". */
 ZAV_C_API const char* zav_version(void);
+
+/* ---- The program folder ------------------------------------------------------------------ */
+
+/* The program folder (1.1): where the activity logs, the default interface and outbox files
+ * ("<app>.interface.POF") and the databanks named without a drive lie. It is the folder of the
+ * running executable, which for a script is its interpreter's; a program run by an interpreter
+ * names its own with zav_set_program_folder before its first other call, and a program started
+ * by another can be given one by the environment variable ZAV_PROGRAM_FOLDER. The folder is a
+ * full path in Windows form ("C:\Tools\Ledger") or a host path ("/srv/tools/ledger"); it must
+ * exist and take new files, or ZAV_E_INVALID_ARGUMENT and nothing changes. It holds for the
+ * rest of the run. */
+ZAV_C_API zav_status zav_set_program_folder(const char* folder);
+ZAV_C_API zav_status zav_program_folder(char* out, size_t size, size_t* needed);
 
 /* ---- Waiting for other programs ------------------------------------------------------------ */
 
@@ -110,14 +153,21 @@ ZAV_C_API zav_status zav_write_usage_log(const char* name, const char* text);
 
 /* ---- Databanks ------------------------------------------------------------------------------ */
 
-/* The key's value (empty when there is none). */
+/* The key's value, trimmed (empty when there is none, or when the databank is missing). */
 ZAV_C_API zav_status zav_query(const char* name, const char* key, char* out, size_t size,
                                size_t* needed);
-/* Stores the value under the key; a blank value removes it. ZAV_E_INVALID_ARGUMENT for a key
- * with a line break or "=", or a value with a line break; ZAV_E_FAILED when the databank could
- * not be written (it keeps every entry it had). */
+/* The same, told apart (1.1): ZAV_E_NOT_FOUND when the databank is not there, ZAV_E_FAILED when
+ * it cannot be read (with the reason), the empty text only for a key without a value.
+ * ZAV_E_INVALID_ARGUMENT for a blank name or key. */
+ZAV_C_API zav_status zav_query_existing(const char* name, const char* key, char* out,
+                                        size_t size, size_t* needed);
+/* Stores the value under the key (it reads back trimmed); a blank value removes it; a missing
+ * databank is created. ZAV_E_INVALID_ARGUMENT for a blank name or key, a key with a line break or "=", or
+ * a value with a line break; ZAV_E_FAILED when the databank could not be written (it keeps
+ * every entry it had), naming its path, host path and the host's reason. */
 ZAV_C_API zav_status zav_set_value(const char* name, const char* key, const char* value);
-/* Removes every entry of the key; ZAV_E_FAILED when they could not be removed. */
+/* Removes every entry of the key; ZAV_E_FAILED when they could not be removed. The writing
+ * calls below refuse a blank databank name alike. */
 ZAV_C_API zav_status zav_remove_entry(const char* name, const char* key);
 
 /* The path of the file a databank name stands for. */
@@ -195,7 +245,8 @@ ZAV_C_API zav_status zav_parse_source_line(const char* text, char* source_out,
 
 /* ---- The STATUS registry ------------------------------------------------------------------ */
 
-/* Registers the running program under the name: its running flag "Yes", date, time, path. */
+/* Registers the running program under the name: its running flag "Yes", date, time, path (the
+ * program folder and the executable's name). ZAV_E_INVALID_ARGUMENT for a blank name. */
 ZAV_C_API zav_status zav_register_application(const char* name);
 /* Sets the running flag to "No". */
 ZAV_C_API zav_status zav_unregister_application(const char* name);
@@ -252,15 +303,25 @@ typedef enum zav_command {
  * the root databank names no message input file or it could not be written. The other sending
  * calls refuse the same way. */
 ZAV_C_API zav_status zav_send_message(const char* source, const char* target, const char* text);
-/* Sends the text to the sender of the last message received. */
+/* Sends the text to the sender of the last message received (by any thread: see
+ * zav_receive_message_from). */
 ZAV_C_API zav_status zav_send_reply(const char* text);
 /* Takes the top message of the application's file (empty when none). A message taken for a
  * buffer too small is kept: the next zav_receive_message of the same application and kind
  * returns it first. */
 ZAV_C_API zav_status zav_receive_message(const char* app, zav_receive_kind kind, char* out,
                                          size_t size, size_t* needed);
-/* The sender of the last message received. */
+/* The sender of the last message received, by any thread of the process. */
 ZAV_C_API zav_status zav_last_sender(char* out, size_t size, size_t* needed);
+/* zav_receive_message that gives the message's text and its sender together (1.1), so that a
+ * thread needs no zav_last_sender, which another thread's receive may have changed meanwhile.
+ * Both buffers must be large enough, or neither is written and the message is kept, as by
+ * zav_receive_message (the two calls share what they keep). A reply goes to the sender with
+ * zav_send_message(source, sender, text). */
+ZAV_C_API zav_status zav_receive_message_from(const char* app, zav_receive_kind kind,
+                                              char* text_out, size_t text_size,
+                                              size_t* text_needed, char* sender_out,
+                                              size_t sender_size, size_t* sender_needed);
 /* Sends a control command as a "DO" message from the source computer (empty: this one). */
 ZAV_C_API zav_status zav_send_control_command(const char* app, const char* source,
                                               zav_command command, const char* parameter);

@@ -1,38 +1,23 @@
-"""The Python module over the built shared library, on a drive C: of its own: values in and out,
+"""The package over the built shared library, on a drive C: of its own: values in and out,
 refused arguments, threads, and messages to and from a C++ program (the test helper
 zav_messenger, named by ZAV_MESSENGER)."""
 
+from __future__ import annotations
+
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
+from typing import Callable
 
-DRIVE = tempfile.mkdtemp(prefix="zav-python-")
-# Read by the library at its first file operation, so set before any call.
-os.environ["ZAV_DRIVE_C"] = DRIVE
-os.environ.pop("TEMP", None)
-os.environ.pop("TMP", None)
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drive import PACKAGE, ROOT, host
 
-import zav  # noqa: E402
-
-ROOT = "C:\\FileLoc"
+import zav
 
 
-def tearDownModule():
-    shutil.rmtree(DRIVE, ignore_errors=True)
-
-
-def host(name):
-    """The host path of a file in the root of drive C:."""
-    return os.path.join(DRIVE, name)
-
-
-def message(number):
+def message(number: int) -> str:
     """The numbered message the messenger sends and expects: two lines."""
     return f"Message {number}\r\nsecond line of {number}"
 
@@ -40,7 +25,7 @@ def message(number):
 class Values(unittest.TestCase):
     BANK = "C:\\values.bank"
 
-    def test_values_go_in_and_come_out_in_the_code_page(self):
+    def test_values_go_in_and_come_out_in_the_code_page(self) -> None:
         zav.set_value("C:\\greeting.bank", "Greeting", "Café ± 1")
         self.assertEqual(zav.query("C:\\greeting.bank", " greeting "), "Café ± 1")
         with open(host("greeting.bank"), "rb") as bank:
@@ -50,39 +35,75 @@ class Values(unittest.TestCase):
         self.assertEqual(zav.query("C:\\greeting.bank", "greeting"), "Café ± 1")
         zav.set_image_budget(64 << 20)
 
-    def test_a_text_longer_than_the_first_buffer_comes_whole(self):
+    def test_every_byte_reads_and_writes_back(self) -> None:
+        # The five bytes Windows-1252 leaves unassigned read as the C1 controls Windows maps
+        # them to; the others as Windows-1252.
+        stored = bytes(b for b in range(0x21, 0x100) if b != ord("="))
+        with open(host("bytes.bank"), "wb") as bank:
+            bank.write(b"All=" + stored + b"\r\n")
+        text = zav.query("C:\\bytes.bank", "All")
+        self.assertEqual([text[stored.index(b)] for b in (0x81, 0x8D, 0x8F, 0x90, 0x9D)],
+                         ["\x81", "\x8d", "\x8f", "\x90", "\x9d"])
+        self.assertEqual(text[stored.index(0x80)], "€")
+        self.assertEqual(text[stored.index(0x9F)], "Ÿ")
+        zav.set_value("C:\\bytes.bank", "Copy", text)
+        with open(host("bytes.bank"), "rb") as bank:
+            self.assertIn(b"Copy=" + stored + b"\r\n", bank.read())
+
+    def test_values_read_back_trimmed(self) -> None:
+        zav.set_value(self.BANK, "  Padded ", "  1.20  ")
+        self.assertEqual(zav.query(self.BANK, "padded"), "1.20")
+
+    def test_a_text_longer_than_the_first_buffer_comes_whole(self) -> None:
         long = "x" * 5000
         zav.set_value(self.BANK, "Long", long)
         self.assertEqual(zav.query(self.BANK, "Long"), long)
         self.assertEqual(zav.find_entry(self.BANK, "xxxx"), "Long")
 
-    def test_refused_arguments_raise_and_write_nothing(self):
-        cases = [
-            ("Bad\nInjected", "v", zav.Status.INVALID_ARGUMENT, "key"),
-            ("Bad=Injected", "v", zav.Status.INVALID_ARGUMENT, "key"),
-            ("Bad", "v\r\nInjected = 1", zav.Status.INVALID_ARGUMENT, "value"),
-            (None, "v", zav.Status.NULL_ARGUMENT, "key"),
+    def test_refused_arguments_raise_and_write_nothing(self) -> None:
+        cases: list[tuple[object, object, type[Exception], str]] = [
+            ("Bad\nInjected", "v", zav.InvalidArgument, "key"),
+            ("Bad=Injected", "v", zav.InvalidArgument, "key"),
+            ("Bad", "v\r\nInjected = 1", zav.InvalidArgument, "value"),
+            ("   ", "v", zav.InvalidArgument, "key is blank"),
+            ("Bad\0Injected", "v", zav.InvalidArgument, "NUL"),
+            ("Bad", "Ω", zav.InvalidArgument, "U+03A9"),
+            ("Bad", "\udce9", zav.InvalidArgument, "code page"),
+            (None, "v", TypeError, "key must be a str"),
+            ("Bad", b"v", TypeError, "value must be a str"),
+            ("Bad", 1, TypeError, "value must be a str"),
         ]
-        for key, value, status, word in cases:
+        for key, value, raised, words in cases:
             with self.subTest(key=key, value=value):
-                with self.assertRaises(zav.ZavError) as raised:
-                    zav.set_value(self.BANK, key, value)
-                self.assertEqual(raised.exception.status, status)
-                self.assertIn(word, str(raised.exception))
+                with self.assertRaises(raised) as caught:
+                    zav.set_value(self.BANK, key, value)  # type: ignore[arg-type]
+                self.assertIn(words, str(caught.exception))
         self.assertEqual(zav.query(self.BANK, "Bad"), "")
         self.assertEqual(zav.query(self.BANK, "Injected"), "")
+        with self.assertRaises(zav.InvalidArgument) as blank:
+            zav.set_value(" ", "Key", "v")
+        self.assertIsInstance(blank.exception, ValueError)
+        self.assertEqual(blank.exception.status, zav.Status.INVALID_ARGUMENT)
+        with self.assertRaises(TypeError):
+            zav.count_lines(self.BANK.encode())  # type: ignore[arg-type]
+        with self.assertRaises(TypeError):
+            zav.query_by_line_number(self.BANK, True)
+        with self.assertRaises(zav.InvalidArgument):
+            zav.query_by_line_number(self.BANK, 1 << 40)
 
-    def test_a_text_that_would_forge_an_entry_raises_and_writes_nothing(self):
+    def test_a_text_that_would_forge_an_entry_raises_and_writes_nothing(self) -> None:
         forged = "hi\r\n--- Entry by VOK Default on 07-05-2003 14:03:27.5\r\nSET SOURCE = 6.6.6.6"
-        for send in (lambda: zav.write_interface_entry("C:\\forged.POF", forged),
-                     lambda: zav.send_message(forged)):
-            with self.assertRaises(zav.ZavError) as raised:
+        sends: list[Callable[[], None]] = [
+            lambda: zav.write_interface_entry("C:\\forged.POF", forged),
+            lambda: zav.send_message(forged),
+        ]
+        for send in sends:
+            with self.assertRaises(zav.InvalidArgument) as raised:
                 send()
-            self.assertEqual(raised.exception.status, zav.Status.INVALID_ARGUMENT)
             self.assertIn("line 2", str(raised.exception))
         self.assertFalse(os.path.exists(host("forged.POF")))
 
-    def test_lines_and_serial_lists(self):
+    def test_lines_and_serial_lists(self) -> None:
         bank = "C:\\serial.bank"
         for value in ("red", "green", "blue"):
             zav.append_serial(bank, "Colour", value)
@@ -92,11 +113,11 @@ class Values(unittest.TestCase):
         zav.remove_serial(bank, "Colour", "red")
         self.assertEqual(zav.find_serial_number(bank, "Colour", "blue"), 1)
 
-    def test_threads_write_and_read_at_once(self):
+    def test_threads_write_and_read_at_once(self) -> None:
         bank = "C:\\threads.bank"
-        errors = []
+        errors: list[object] = []
 
-        def work(thread):
+        def work(thread: int) -> None:
             try:
                 for i in range(40):
                     zav.set_value(bank, f"T{thread}", f"{i:04d}")
@@ -115,7 +136,7 @@ class Values(unittest.TestCase):
 
 
 class Registry(unittest.TestCase):
-    def test_registration_and_information(self):
+    def test_registration_and_information(self) -> None:
         zav.register_application("PyTest")
         self.assertTrue(zav.is_running("PyTest"))
         zav.register_information("PyTest", "Language", "Python")
@@ -126,14 +147,16 @@ class Registry(unittest.TestCase):
         self.assertTrue(zav.is_installed("PyTest"))
         self.assertEqual(zav.get_pulse(), 1000)
 
-    def test_log_switches(self):
+    def test_log_switches(self) -> None:
         self.assertFalse(zav.log_enabled(zav.Log.CONSOLE))
         zav.reset_log(zav.Log.CONSOLE)
         self.assertTrue(zav.log_enabled(zav.Log.CONSOLE))
+        with self.assertRaises(TypeError):
+            zav.reset_log("CONSOLE")  # type: ignore[arg-type]
 
 
 class Exit(unittest.TestCase):
-    def test_an_interpreter_that_read_a_large_databank_exits_cleanly(self):
+    def test_an_interpreter_that_read_a_large_databank_exits_cleanly(self) -> None:
         # The library holds a large databank open while it keeps its image, and lets go of it
         # as the interpreter ends: that must not crash the exit.
         with open(host("large.bank"), "wb") as bank:
@@ -142,20 +165,19 @@ class Exit(unittest.TestCase):
         script = ("import zav, sys\n"
                   "sys.exit(zav.query('C:\\\\large.bank', 'Key 1999') != "
                   "'value number 1999, words enough for a long line')\n")
-        package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-        finished = subprocess.run([sys.executable, "-c", script], cwd=package, timeout=60,
+        finished = subprocess.run([sys.executable, "-c", script], cwd=PACKAGE, timeout=60,
                                   capture_output=True, text=True)
         self.assertEqual(finished.returncode, 0, finished.stderr)
 
 
 @unittest.skipUnless(os.environ.get("ZAV_MESSENGER"), "ZAV_MESSENGER names no C++ messenger")
 class MessagesWithCpp(unittest.TestCase):
-    def route(self, app, box):
+    def route(self, app: str, box: str) -> None:
         """Every message sent lands in the application's own interface file."""
         zav.set_value(ROOT, "ZAVC PO Input", box)
         zav.set_value(ROOT, app + " interface", box)
 
-    def test_cpp_receives_what_python_sends(self):
+    def test_cpp_receives_what_python_sends(self) -> None:
         self.route("Listener", "C:\\to-cpp.POF")
         messenger = subprocess.Popen(
             [os.environ["ZAV_MESSENGER"], "receive", "Listener", "C:\\journal", "C:\\stop"])
@@ -166,17 +188,18 @@ class MessagesWithCpp(unittest.TestCase):
         with open(host("journal"), "rb") as journal:
             self.assertEqual(journal.read(), b"1\r\n2\r\n3\r\nend\r\n")
 
-    def test_python_receives_what_cpp_sends(self):
+    def test_python_receives_what_cpp_sends_with_each_sender(self) -> None:
         self.route("PyApp", "C:\\to-python.POF")
         subprocess.run([os.environ["ZAV_MESSENGER"], "1", "3", "C:\\sent"], check=True,
                        timeout=60)
-        received = []
+        received: list[zav.Message] = []
         deadline = time.monotonic() + 30
         while len(received) < 3 and time.monotonic() < deadline:
-            text = zav.receive_message("PyApp")
-            if text:
-                received.append((text, zav.last_sender()))
-        self.assertEqual(received, [("DO " + message(n), f"10.1.0.{n}") for n in (1, 2, 3)])
+            got = zav.receive_message("PyApp", with_sender=True)
+            if got.text:
+                received.append(got)
+        self.assertEqual(received,
+                         [("DO " + message(n), f"10.1.0.{n}") for n in (1, 2, 3)])
         self.assertEqual(zav.receive_message("PyApp"), "")
 
 

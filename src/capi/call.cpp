@@ -3,9 +3,15 @@
 #include <cstring>
 #include <utility>
 
+#include "zav/data.h"
+
 namespace CApi {
 
-void Refuse(zav_status status, std::string text) { throw Refusal{status, std::move(text)}; }
+void Refuse(zav_status status, std::string text) { throw Refusal{status, std::move(text), {}}; }
+
+void Refuse(zav_status status, const ZAV::Failure& failure) {
+  throw Refusal{status, failure.Text(), failure};
+}
 
 void Require(bool done, const char* failure) {
   if (done) return;
@@ -15,6 +21,18 @@ void Require(bool done, const char* failure) {
 
 void RequireNoWaitFailure(const char* failure) {
   if (!Platform::WaitFailure().empty()) Require(false, failure);
+}
+
+void RequireWritten(bool done, const std::string& path, const char* what) {
+  if (!done) Refuse(ZAV_E_FAILED, ZAV::WriteFailure(path, what));
+}
+
+void RequireDatabankWritten(bool done, const std::string& name) {
+  if (!done) Refuse(ZAV_E_FAILED, ZAV::DatabankWriteFailure(Data::ResolveDatabankPath(name)));
+}
+
+void RequireNoWaitFailure(const std::string& path, const char* what) {
+  if (!Platform::WaitFailure().empty()) RequireWritten(false, path, what);
 }
 
 std::string Text(const char* text, const char* what) {
@@ -29,10 +47,17 @@ std::string Value(const char* text, const char* what) {
   return value;
 }
 
-std::string Key(const char* text, const char* what) {
-  std::string key = Value(text, what);
-  if (key.find('=') != std::string::npos)
+std::string Prefix(const char* text, const char* what) {
+  std::string prefix = Value(text, what);
+  if (prefix.find('=') != std::string::npos)
     Refuse(ZAV_E_INVALID_ARGUMENT, std::string(what) + " holds \"=\"");
+  return prefix;
+}
+
+std::string Key(const char* text, const char* what) {
+  std::string key = Prefix(text, what);
+  if (key.find_first_not_of(' ') == std::string::npos)
+    Refuse(ZAV_E_INVALID_ARGUMENT, std::string(what) + " is blank");
   return key;
 }
 
@@ -77,12 +102,20 @@ std::string& ErrorText() {
   return text;
 }
 
-zav_status Fail(const char* call, zav_status status, const std::string& text) noexcept {
+ZAV::Failure& LastFailure() {
+  thread_local ZAV::Failure failure;
+  return failure;
+}
+
+zav_status Fail(const char* call, zav_status status, const std::string& text,
+                const ZAV::Failure& failure) noexcept {
   try {
     ErrorText() = std::string(call) + ": " + text;
+    LastFailure() = failure.Named() ? failure : ZAV::Failure{"", "", text};
   } catch (...) {
     // Out of memory for the text itself: the status still tells what happened.
     ErrorText().clear();
+    LastFailure() = {};
   }
   return status;
 }

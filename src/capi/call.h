@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "zav/failure.h"
 #include "zav/host.h"
 #include "zav/zav_c.h"
 
@@ -19,24 +20,35 @@ namespace CApi {
 
 // An argument refused, or a result that cannot be handed over: thrown inside Run's body and
 // turned into its status there, so that the checks read as one line each.
+// A failure that names a file carries its parts for zav_last_failure.
 struct Refusal {
   zav_status status;
   std::string text;
+  ZAV::Failure failure;
 };
 [[noreturn]] void Refuse(zav_status status, std::string text);
+[[noreturn]] void Refuse(zav_status status, const ZAV::Failure& failure);
 // Refuses with ZAV_E_FAILED and the text unless the operation was done; the text then ends
 // with the lock and holder that a wait gave up on, if one did.
 void Require(bool done, const char* failure);
 // Refuses with ZAV_E_FAILED when a wait on another program's lock gave up during the call
 // (Platform::WaitFailure): the operation did not do its part.
 void RequireNoWaitFailure(const char* failure);
+// The same for a write to the file at `path`, whose failure then names the file, its host path
+// and the host's reason (ZAV::WriteFailure); a databank's also its temporary folder.
+void RequireWritten(bool done, const std::string& path, const char* what);
+void RequireDatabankWritten(bool done, const std::string& name);
+void RequireNoWaitFailure(const std::string& path, const char* what);
 
 // A text argument, copied; refused when null. Key also refuses a line break or "=", Value a
-// line break: in a databank either would end the entry early and start another one.
+// line break: in a databank either would end the entry early and start another one. A key
+// must hold more than blanks, as must a Filled text: keys and names are matched trimmed, and
+// a blank one names nothing.
 std::string Text(const char* text, const char* what);
 std::string Key(const char* text, const char* what);
+// The start of keys (a serial list's prefix): the rules of a key, but it may be blank.
+std::string Prefix(const char* text, const char* what);
 std::string Value(const char* text, const char* what);
-// A text argument that must hold more than blanks.
 std::string Filled(const char* text, const char* what);
 
 // Where a number or flag goes; refused when null.
@@ -67,24 +79,28 @@ void GiveBoth(const Out& first, const std::string& firstText, const Out& second,
 // Refuses with ZAV_E_BUFFER_TOO_SMALL for the text of `out`.
 [[noreturn]] void TooSmall(const Out& out, const std::string& text);
 
-// The calling thread's error text; cleared as each operation begins.
+// The calling thread's error text and the parts of its failure; cleared as each operation
+// begins.
 std::string& ErrorText();
+ZAV::Failure& LastFailure();
 // Runs body() under the process's lock; its refusal or exception becomes a status and the
 // error text "<call>: <why>".
-zav_status Fail(const char* call, zav_status status, const std::string& text) noexcept;
+zav_status Fail(const char* call, zav_status status, const std::string& text,
+                const ZAV::Failure& failure = {}) noexcept;
 // The lock every operation holds: the library's state is one for the whole process.
 std::mutex& Lock();
 
 template <class Body>
 zav_status Run(const char* call, Body&& body) noexcept {
   ErrorText().clear();
+  LastFailure() = {};
   try {
     const std::lock_guard<std::mutex> hold(Lock());
     Platform::ClearWaitFailure();
     body();
     return ZAV_OK;
   } catch (const Refusal& refusal) {
-    return Fail(call, refusal.status, refusal.text);
+    return Fail(call, refusal.status, refusal.text, refusal.failure);
   } catch (const std::bad_alloc&) {
     return Fail(call, ZAV_E_INTERNAL, "out of memory");
   } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include "capi/call.h"
 #include "data/writing.h"
 #include "zav/data.h"
+#include "zav/failure.h"
+#include "zav/host.h"
 
 using CApi::Out;
 
@@ -14,18 +16,35 @@ zav_status zav_query(const char* name, const char* key, char* out, size_t size, 
   });
 }
 
+zav_status zav_query_existing(const char* name, const char* key, char* out, size_t size,
+                              size_t* needed) {
+  return CApi::RunGiving("zav_query_existing", {out, size, needed, "out"}, [&] {
+    const std::string bank = CApi::Filled(name, "name");
+    std::string value = Data::Query(bank, CApi::Key(key, "key"));
+    // A value read tells that the databank is there; an empty one is looked into.
+    if (value.empty()) {
+      const std::string path = Data::ResolveDatabankPath(bank);
+      if (!Platform::Stat(path).exists)
+        CApi::Refuse(ZAV_E_NOT_FOUND, ZAV::FailureOf(path, "no such databank"));
+      if (const ZAV::Failure failure = ZAV::AccessFailure(path, false); failure.Named())
+        CApi::Refuse(ZAV_E_FAILED, failure);
+    }
+    return value;
+  });
+}
+
 zav_status zav_set_value(const char* name, const char* key, const char* value) {
   return CApi::Run("zav_set_value", [&] {
-    CApi::Require(Data::WriteValue(CApi::Text(name, "name"), CApi::Key(key, "key"),
-                                   CApi::Value(value, "value")),
-                  "the databank could not be written");
+    const std::string bank = CApi::Filled(name, "name");
+    CApi::RequireDatabankWritten(
+        Data::WriteValue(bank, CApi::Key(key, "key"), CApi::Value(value, "value")), bank);
   });
 }
 
 zav_status zav_remove_entry(const char* name, const char* key) {
   return CApi::Run("zav_remove_entry", [&] {
-    CApi::Require(Data::RemoveValue(CApi::Text(name, "name"), CApi::Key(key, "key")),
-                  "the entries could not be removed");
+    const std::string bank = CApi::Filled(name, "name");
+    CApi::RequireDatabankWritten(Data::RemoveValue(bank, CApi::Key(key, "key")), bank);
   });
 }
 
@@ -74,11 +93,13 @@ zav_status zav_count_lines(const char* name, int32_t* count) {
 }
 
 zav_status zav_create_databank(const char* name) {
-  return CApi::Run("zav_create_databank", [&] { Data::CreateDatabank(CApi::Text(name, "name")); });
+  return CApi::Run("zav_create_databank",
+                   [&] { Data::CreateDatabank(CApi::Filled(name, "name")); });
 }
 
 zav_status zav_delete_databank(const char* name) {
-  return CApi::Run("zav_delete_databank", [&] { Data::DeleteDatabank(CApi::Text(name, "name")); });
+  return CApi::Run("zav_delete_databank",
+                   [&] { Data::DeleteDatabank(CApi::Filled(name, "name")); });
 }
 
 }  // extern "C"

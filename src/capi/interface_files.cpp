@@ -19,7 +19,8 @@ zav_status zav_write_interface_entry(const char* path, const char* text) {
     const std::string entry = CApi::Filled(text, "text");
     if (const std::string problem = File::EntryTextProblem(entry); !problem.empty())
       CApi::Refuse(ZAV_E_INVALID_ARGUMENT, problem);
-    CApi::Require(File::WriteInterfaceEntry(file, entry), "the entry could not be written whole");
+    CApi::RequireWritten(File::WriteInterfaceEntry(file, entry), File::ResolveInterfacePath(file),
+                         "the entry could not be written whole");
   });
 }
 
@@ -30,8 +31,11 @@ zav_status zav_read_interface_file(const char* path, char* out, size_t size, siz
 
 zav_status zav_remove_top_entry(const char* path, int* removed) {
   return CApi::Run("zav_remove_top_entry", [&] {
-    const bool gone = File::RemoveTopEntry(CApi::Text(path, "path"));
-    if (!gone) CApi::RequireNoWaitFailure("the top entry could not be removed");
+    const std::string file = CApi::Text(path, "path");
+    const bool gone = File::RemoveTopEntry(file);
+    if (!gone)
+      CApi::RequireNoWaitFailure(File::ResolveInterfacePath(file),
+                                 "the top entry could not be removed");
     if (removed) *removed = CApi::Flag(gone);
   });
 }
@@ -42,14 +46,16 @@ zav_status zav_take_top_entry(const char* path, char* out, size_t size, size_t* 
     entry.Check();
     std::string resolved = CApi::Text(path, "path");
     const std::string slot = "entry\n" + resolved;
-    std::string text;
+    CApi::Taken taken;
     if (auto kept = CApi::TakeKept(slot)) {
-      text = std::move(*kept);
+      taken = std::move(*kept);
     } else {
-      File::TakeTopEntry(resolved, text);
-      if (text.empty()) CApi::RequireNoWaitFailure("the top entry could not be taken");
+      File::TakeTopEntry(resolved, taken.text);
+      if (taken.text.empty())
+        CApi::RequireNoWaitFailure(File::ResolveInterfacePath(resolved),
+                                   "the top entry could not be taken");
     }
-    CApi::GiveOrKeep(slot, entry, text);
+    CApi::GiveOrKeep(slot, entry, taken);
   });
 }
 

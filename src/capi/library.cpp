@@ -54,13 +54,48 @@ const char* zav_status_text(zav_status status) {
       return "ZAV_E_FAILED";
     case ZAV_E_INTERNAL:
       return "ZAV_E_INTERNAL";
+    case ZAV_E_NOT_FOUND:
+      return "ZAV_E_NOT_FOUND";
     default:
       break;
   }
   return "unknown status";
 }
 
+zav_status zav_last_failure(zav_failure_part part, char* out, size_t size, size_t* needed) {
+  // The thread's own record, read without the lock and left as it is for the next look.
+  try {
+    const ZAV::Failure& failure = CApi::LastFailure();
+    const std::string* text = part == ZAV_FAILURE_PATH        ? &failure.path
+                              : part == ZAV_FAILURE_HOST_PATH ? &failure.hostPath
+                              : part == ZAV_FAILURE_REASON    ? &failure.reason
+                                                              : nullptr;
+    if (!text) return ZAV_E_INVALID_ARGUMENT;
+    const CApi::Out given{out, size, needed, "out"};
+    given.Check();
+    given.Give(*text);
+    return ZAV_OK;
+  } catch (const CApi::Refusal& refusal) {
+    return refusal.status;
+  } catch (...) {
+    return ZAV_E_INTERNAL;
+  }
+}
+
 const char* zav_version(void) { return ZAV::Version(); }
+
+zav_status zav_set_program_folder(const char* folder) {
+  return CApi::Run("zav_set_program_folder", [&] {
+    const std::string path = CApi::Filled(folder, "folder");
+    if (const std::string problem = Platform::SetProgramFolder(path); !problem.empty())
+      CApi::Refuse(ZAV_E_INVALID_ARGUMENT, "folder " + problem);
+  });
+}
+
+zav_status zav_program_folder(char* out, size_t size, size_t* needed) {
+  return CApi::RunGiving("zav_program_folder", {out, size, needed, "out"},
+                         [] { return Platform::ProgramFolder(); });
+}
 
 zav_status zav_set_wait_seconds(double seconds) {
   return CApi::Run("zav_set_wait_seconds", [&] {

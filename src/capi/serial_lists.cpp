@@ -13,18 +13,19 @@ zav_status zav_next_serial_number(const char* name, const char* prefix, int32_t*
 
 zav_status zav_append_serial(const char* name, const char* prefix, const char* value) {
   return CApi::Run("zav_append_serial", [&] {
-    Data::AppendSerial(CApi::Text(name, "name"), CApi::Key(prefix, "prefix"),
-                       CApi::Value(value, "value"));
-    CApi::RequireNoWaitFailure("the entry could not be appended");
+    const std::string bank = CApi::Filled(name, "name");
+    Data::AppendSerial(bank, CApi::Prefix(prefix, "prefix"), CApi::Value(value, "value"));
+    CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entry could not be appended");
   });
 }
 
 zav_status zav_simple_add_serial(const char* name, const char* prefix, const char* value,
                                  int32_t number) {
   return CApi::Run("zav_simple_add_serial", [&] {
-    Data::SimpleAddSerial(CApi::Text(name, "name"), CApi::Key(prefix, "prefix"),
-                          CApi::Value(value, "value"), number);
-    CApi::RequireNoWaitFailure("the entry could not be written");
+    const std::string bank = CApi::Filled(name, "name");
+    Data::SimpleAddSerial(bank, CApi::Prefix(prefix, "prefix"), CApi::Value(value, "value"),
+                          number);
+    CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entry could not be written");
   });
 }
 
@@ -46,16 +47,17 @@ zav_status zav_find_serial_number(const char* name, const char* prefix, const ch
 
 zav_status zav_remove_serial(const char* name, const char* prefix, const char* value) {
   return CApi::Run("zav_remove_serial", [&] {
-    Data::RemoveSerial(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"),
-                       CApi::Text(value, "value"));
-    CApi::RequireNoWaitFailure("the entry could not be removed");
+    const std::string bank = CApi::Filled(name, "name");
+    Data::RemoveSerial(bank, CApi::Text(prefix, "prefix"), CApi::Text(value, "value"));
+    CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entry could not be removed");
   });
 }
 
 zav_status zav_remove_all_serials(const char* name, const char* prefix) {
   return CApi::Run("zav_remove_all_serials", [&] {
-    Data::RemoveAllSerials(CApi::Text(name, "name"), CApi::Text(prefix, "prefix"));
-    CApi::RequireNoWaitFailure("the entries could not be removed");
+    const std::string bank = CApi::Filled(name, "name");
+    Data::RemoveAllSerials(bank, CApi::Text(prefix, "prefix"));
+    CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entries could not be removed");
   });
 }
 

@@ -255,6 +255,9 @@ bool DurableWrites();
 
 // The running program's executable (its folder: ProgramFolder).
 std::string ExecutablePath();
+// How many times the program named its folder (SetProgramFolder): a module that keeps the
+// folder looks again when the number changed.
+int ProgramFolderChanges();
 
 // Starts a program from a command-line text, detached, never through a shell. The window
 // style asks for a window form (6: minimised, no activation) where the host has windows.

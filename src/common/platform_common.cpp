@@ -23,6 +23,10 @@ struct CommonState {
   // The program's path, asked of the host once: it is on every log line, and the program does
   // not move while it runs.
   std::optional<std::string> executable;
+  // The program folder the program named (SetProgramFolder); nothing: its executable's, or
+  // the one ZAV_PROGRAM_FOLDER names. `programFolderChanges` counts the namings.
+  std::optional<std::string> programFolder;
+  int programFolderChanges = 0;
   // DurableWrites, read at the first open for writing rather than at every one, and again
   // once the program sets the variable itself.
   std::optional<bool> durable;
@@ -34,6 +38,7 @@ CommonState& State() {
 }
 
 constexpr char kDurableVariable[] = "ZAV_DURABLE_WRITES";
+constexpr char kProgramFolderVariable[] = "ZAV_PROGRAM_FOLDER";
 // The drive's own temporary folder, as a Windows session has it.
 constexpr char kSessionTemp[] = "C:\\Temp";
 
@@ -161,13 +166,43 @@ std::string ExecutablePath() {
   return *s.executable;
 }
 
-std::string ProgramFolder() {
-  const std::string exe = ExecutablePath();
-  const size_t slash = exe.rfind('\\');
-  if (slash == std::string::npos) return exe;
-  // A program in a drive's root keeps its "\" (C:\), as Windows reports it.
-  if (slash == 2 && exe.size() > 1 && exe[1] == ':') return exe.substr(0, 3);
-  return exe.substr(0, slash);
+namespace {
+
+// The folder that holds a file, or that a folder path names: without a trailing "\", except
+// in a drive's root, which keeps it (C:\), as Windows reports it.
+std::string FolderPart(const std::string& path, size_t slash) {
+  if (slash == std::string::npos) return path;
+  if (slash == 2 && path.size() > 1 && path[1] == ':') return path.substr(0, 3);
+  return path.substr(0, slash);
 }
+
+bool IsAbsoluteWindowsPath(const std::string& path) {
+  return (path.size() > 2 && path[1] == ':' && path[2] == '\\') || Text::StartsWith(path, "\\\\");
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  if (State().programFolder) return *State().programFolder;
+  // For a program that another starts, and that cannot name its folder itself.
+  if (const std::string named = GetEnv(kProgramFolderVariable); IsAbsoluteWindowsPath(named)) {
+    const bool trailing = named.size() > 3 && named.back() == '\\';
+    return FolderPart(named, trailing ? named.size() - 1 : std::string::npos);
+  }
+  const std::string exe = ExecutablePath();
+  return FolderPart(exe, exe.rfind('\\'));
+}
+
+std::string SetProgramFolder(const std::string& folder) {
+  std::string path = Text::StartsWith(folder, "/") ? WindowsPath(folder) : folder;
+  if (!IsAbsoluteWindowsPath(path)) return "not a full path (X:\\folder)";
+  if (path.size() > 3 && path.back() == '\\') path.pop_back();
+  if (std::string problem = FolderProblem(path); !problem.empty()) return Explain(path, problem);
+  State().programFolder = path;
+  ++State().programFolderChanges;
+  return {};
+}
+
+int ProgramFolderChanges() { return State().programFolderChanges; }
 
 }  // namespace Platform

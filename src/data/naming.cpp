@@ -29,6 +29,7 @@ void InitDatabankAccess() {
   // Written back so that the next start, and every other application, finds it there.
   if (!fromRoot) SetValue(ZAV::kRootDatabank, ZAV::kTemporaryPathKey, s.tempFolder);
   s.runPath = Platform::ProgramFolder();
+  s.programFolderChanges = Platform::ProgramFolderChanges();
   if (s.logging) {
     Log::LogDatabankIO("Innitialized databank access with tempdir [" + s.tempFolder +
                        "], runpath [" + s.runPath + "]");
@@ -39,8 +40,13 @@ void InitDatabankAccess() {
 
 std::string ResolveDatabankPath(const std::string& name) {
   auto& s = State();
-  if (name == s.lastName) return s.lastPath;
+  if (name == s.lastName && s.programFolderChanges == Platform::ProgramFolderChanges())
+    return s.lastPath;
   if (s.tempFolder.empty() && !s.startupGuard) InitDatabankAccess();
+  if (s.programFolderChanges != Platform::ProgramFolderChanges()) {
+    s.runPath = Platform::ProgramFolder();
+    s.programFolderChanges = Platform::ProgramFolderChanges();
+  }
   std::string path = name;
   if (!s.runPath.empty() && name.find(':') == std::string::npos) {
     path = s.runPath + "\\" + name;

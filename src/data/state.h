@@ -58,6 +58,7 @@ struct DataState {
 
   std::string tempFolder;  // empty: the module has not been started
   std::string runPath;
+  int programFolderChanges = 0;  // Platform::ProgramFolderChanges when runPath was taken
   bool startupGuard = false;
   std::string lastName;  // one-entry memo of ResolveDatabankPath
   std::string lastPath;

@@ -26,7 +26,9 @@ void InitInterfaceFileAccess() {
 
 std::string ResolveInterfacePath(const std::string& name) {
   auto& s = State();
-  if (name == s.lastName) return s.lastPath;
+  if (name == s.lastName && s.programFolderChanges == Platform::ProgramFolderChanges())
+    return s.lastPath;
+  s.programFolderChanges = Platform::ProgramFolderChanges();
   if (s.tempFolder.empty() && !s.startupGuard) InitInterfaceFileAccess();
   // The program folder goes in front first: a name without ":" stays in the program folder
   // even when it begins with "\".

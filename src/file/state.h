@@ -18,6 +18,7 @@ struct FileState {
   bool startupGuard = false;
   std::string lastName;  // one-entry memo of ResolveInterfacePath
   std::string lastPath;
+  int programFolderChanges = 0;  // Platform::ProgramFolderChanges when the memo was made
 
   Platform::Bytes removal;  // the read of an interface file whose top entry is removed
 

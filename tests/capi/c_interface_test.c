@@ -84,7 +84,8 @@ static void BadArgumentsAreRefused(void) {
   } writes[] = {
       {NULL, "v", ZAV_E_NULL_ARGUMENT},           {"Bad", NULL, ZAV_E_NULL_ARGUMENT},
       {"Bad\r\nInjected", "v", ZAV_E_INVALID_ARGUMENT}, {"Bad=Injected", "v", ZAV_E_INVALID_ARGUMENT},
-      {"Bad", "v\nInjected = 1", ZAV_E_INVALID_ARGUMENT},
+      {"Bad", "v\nInjected = 1", ZAV_E_INVALID_ARGUMENT}, {"  ", "v", ZAV_E_INVALID_ARGUMENT},
+      {"", "v", ZAV_E_INVALID_ARGUMENT},
   };
   int32_t before = 0, after = 0;
   CHECK(zav_count_lines(BANK, &before) == ZAV_OK);
@@ -93,6 +94,10 @@ static void BadArgumentsAreRefused(void) {
     CHECK(zav_last_error()[0] != '\0');
   }
   CHECK(zav_set_value(NULL, "Bad", "v") == ZAV_E_NULL_ARGUMENT);
+  CHECK(zav_set_value(" ", "Bad", "v") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_remove_entry("", "Bad") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_create_databank("  ") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_register_application(" ") == ZAV_E_INVALID_ARGUMENT);
   CHECK(zav_count_lines(BANK, &after) == ZAV_OK && after == before);
   CHECK(strcmp(Value("Bad"), "") == 0 && strcmp(Value("Injected"), "") == 0);
 
@@ -183,6 +188,77 @@ static void Registry(void) {
   CHECK(zav_log_enabled(ZAV_LOG_CONSOLE, &on) == ZAV_OK && on == 0);
 }
 
+/* The calling thread's failure, part by part. */
+static const char* Part(zav_failure_part part) {
+  static char text[3][256];
+  if (zav_last_failure(part, text[part], sizeof text[part], NULL) != ZAV_OK) return "<status>";
+  return text[part];
+}
+
+/* A write that fails names the file, its host path and the host's reason; a missing databank
+ * is told from an empty value. */
+static void FailuresNameTheFile(void) {
+  char text[64] = "same";
+  CHECK(zav_set_value("C:\\Missing\\Prices", "Apples", "1.20") == ZAV_E_FAILED);
+  CHECK(strcmp(Part(ZAV_FAILURE_PATH), "C:\\Missing\\Prices") == 0);
+  const char* host = Part(ZAV_FAILURE_HOST_PATH);
+  CHECK(strlen(host) > 15 && strcmp(host + strlen(host) - 15, "/Missing/Prices") == 0);
+  CHECK(strlen(Part(ZAV_FAILURE_REASON)) > 0);
+  char expected[512];
+  snprintf(expected, sizeof expected, "zav_set_value: C:\\Missing\\Prices (%s): %s",
+           Part(ZAV_FAILURE_HOST_PATH), Part(ZAV_FAILURE_REASON));
+  CHECK(strcmp(zav_last_error(), expected) == 0);
+  CHECK(zav_last_failure((zav_failure_part)3, text, sizeof text, NULL) == ZAV_E_INVALID_ARGUMENT);
+  CHECK(strcmp(zav_last_error(), expected) == 0); /* looking leaves the record */
+
+  CHECK(zav_query_existing("C:\\Pricez", "Apples", text, sizeof text, NULL) == ZAV_E_NOT_FOUND);
+  CHECK(strcmp(text, "same") == 0 && strcmp(Part(ZAV_FAILURE_PATH), "C:\\Pricez") == 0);
+  CHECK(zav_query("C:\\Pricez", "Apples", text, sizeof text, NULL) == ZAV_OK && text[0] == 0);
+  CHECK(zav_query_existing(BANK, "Nothing", text, sizeof text, NULL) == ZAV_OK && text[0] == 0);
+  CHECK(zav_query_existing(BANK, "colour", text, sizeof text, NULL) == ZAV_OK);
+  CHECK(strcmp(text, "deep blue") == 0 && Part(ZAV_FAILURE_REASON)[0] == '\0');
+  CHECK(zav_query_existing(BANK, " ", text, sizeof text, NULL) == ZAV_E_INVALID_ARGUMENT);
+  CHECK(strcmp(zav_status_text(ZAV_E_NOT_FOUND), "ZAV_E_NOT_FOUND") == 0);
+}
+
+/* A message received with its sender in one call; a sender buffer too small keeps both. */
+static void MessagesComeWithTheirSender(void) {
+  const char* box = "C:\\from.POF";
+  char text[32], sender[4];
+  size_t needed = 0, senderNeeded = 0;
+  CHECK(zav_set_value("C:\\FileLoc", "ZAVC PO Input", box) == ZAV_OK);
+  CHECK(zav_set_value("C:\\FileLoc", "From interface", box) == ZAV_OK);
+  CHECK(zav_send_message("10.0.0.12", "", "ping") == ZAV_OK);
+  CHECK(zav_receive_message_from("From", ZAV_RECEIVE_INTERFACE, text, sizeof text, &needed,
+                                 sender, sizeof sender, &senderNeeded) == ZAV_E_BUFFER_TOO_SMALL);
+  CHECK(needed == 8 && senderNeeded == 10);
+  char wide[16];
+  CHECK(zav_receive_message_from("From", ZAV_RECEIVE_INTERFACE, text, sizeof text, NULL, wide,
+                                 sizeof wide, NULL) == ZAV_OK);
+  CHECK(strcmp(text, "DO ping") == 0 && strcmp(wide, "10.0.0.12") == 0);
+  CHECK(zav_receive_message_from("From", ZAV_RECEIVE_INTERFACE, text, sizeof text, NULL, wide,
+                                 sizeof wide, NULL) == ZAV_OK);
+  CHECK(text[0] == '\0' && wide[0] == '\0');
+}
+
+/* A named program folder is where an application's interface file is recorded and where
+ * databanks without a drive lie; a folder that is not there is refused. */
+static void ProgramFolder(void) {
+  char text[64];
+  CHECK(zav_set_program_folder("C:\\Not there") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_set_program_folder("Tools") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_set_program_folder("") == ZAV_E_INVALID_ARGUMENT);
+  CHECK(zav_resolve_databank_path("local.bank", text, sizeof text, NULL) == ZAV_OK);
+  CHECK(strncmp(text, "C:\\Temp\\", 8) != 0); /* the executable's folder, before */
+  CHECK(zav_set_program_folder("C:\\Temp\\") == ZAV_OK);
+  CHECK(zav_program_folder(text, sizeof text, NULL) == ZAV_OK && strcmp(text, "C:\\Temp") == 0);
+  CHECK(zav_resolve_databank_path("local.bank", text, sizeof text, NULL) == ZAV_OK);
+  CHECK(strcmp(text, "C:\\Temp\\local.bank") == 0);
+  CHECK(zav_receive_message("Folded", ZAV_RECEIVE_INTERFACE, text, sizeof text, NULL) == ZAV_OK);
+  CHECK(zav_query("C:\\FileLoc", "Folded interface", text, sizeof text, NULL) == ZAV_OK);
+  CHECK(strcmp(text, "C:\\Temp\\Folded.interface.POF") == 0);
+}
+
 int main(void) {
   CHECK(strcmp(zav_version(), ZAV_EXPECTED_VERSION) == 0);
   ValuesGoInAndOut();
@@ -191,6 +267,9 @@ int main(void) {
   SerialLists();
   TakenTextsAreKept();
   Registry();
+  FailuresNameTheFile();
+  MessagesComeWithTheirSender();
+  ProgramFolder();
   if (failures) printf("%d checks failed\n", failures);
   return failures ? 1 : 0;
 }

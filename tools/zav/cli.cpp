@@ -6,6 +6,7 @@
 #include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/failure.h"
 #include "zav/file.h"
 
 namespace Zav {
@@ -143,9 +144,8 @@ std::string InterfacePath(const std::string& given) {
 }
 
 void RequireAccess(const std::string& path, bool write) {
-  const std::string problem =
-      Platform::AccessProblem(path, write ? Platform::Access::Write : Platform::Access::Read);
-  if (!problem.empty()) throw Failure{Cli::kCannot, Platform::Explain(path, problem)};
+  const ZAV::Failure failure = ZAV::AccessFailure(path, write);
+  if (failure.Named()) throw Failure{Cli::kCannot, failure.Text()};
 }
 
 void RequireNoWaitFailure(const std::string& path, const std::string& what) {

@@ -6,6 +6,7 @@
 #include "zav/host.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/failure.h"
 
 namespace Zav {
 
@@ -31,20 +32,7 @@ std::string ReadBack(const Bank& bank, const std::string& key) {
 }
 
 [[noreturn]] void WriteFailed(const Bank& bank) {
-  RequireNoWaitFailure(bank.path, "the write did not take");
-  const std::string problem = Platform::AccessProblem(bank.path, Platform::Access::Write);
-  std::string cause;
-  // A rewrite takes its swap file in the temporary folder, which the first program recorded
-  // from the environment as it found it.
-  const std::string temp = Data::DatabankTempFolder();
-  if (const std::string tempProblem = Platform::FolderProblem(temp); !tempProblem.empty()) {
-    cause = "; the temporary folder, where a rewrite makes its swap file, cannot take it: " +
-            Platform::Explain(temp, tempProblem) + " (zav set C:\\FileLoc \"Temporary path\" " +
-            "FOLDER names another)";
-  }
-  throw Failure{Cli::kCannot,
-                Platform::Explain(bank.path, problem.empty() ? "the write did not take" : problem) +
-                    cause};
+  throw Failure{Cli::kCannot, ZAV::DatabankWriteFailure(bank.path).Text()};
 }
 
 // Why an existing file does not look like a databank; empty when it does. A name that reached
