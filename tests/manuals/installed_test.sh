@@ -11,7 +11,9 @@ cmake --install "$build" --prefix "$prefix" --component programs >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for page in zav mendra wrenview; do
+pages=(zav mendra)
+[[ ! -x $prefix/bin/wrenview ]] || pages+=(wrenview)  # built with the window only
+for page in "${pages[@]}"; do
   file=$prefix/share/man/man1/$page.1
   [[ -f $file ]] || fail "$file was not installed"
   text=$(MANWIDTH=80 MANPAGER=cat man --warnings -l "$file" 2>"$prefix/warnings")

@@ -38,6 +38,7 @@ const std::vector<ExitRow> kExitRows = {
     {{"watch", "--count", "1", "Ledger interface"}, {"watch", "--count", "0", "X"}, 3, 3, 2, 0},
     {{"log", "--app", "Ledger"}, {"log", "a", "b"}, 3, 3, 2, 0},
     {{"doctor"}, {"doctor", "extra"}, 1, 1, 2, 1},  // found what cannot be written
+    {{"demo"}, {"demo", "a", "b"}, 3, 0, 2, 3},     // last: makes the drive where none is
 };
 
 std::string Named(const std::vector<std::string>& arguments) {
