@@ -174,23 +174,31 @@ std::string Usage(const CommandHelp& command) {
 
 namespace {
 
-// The text in lines of at most `width` characters, each begun with `indent`.
-std::string Wrapped(const std::string& text, const std::string& indent, size_t width = 79) {
+// The text in lines of at most 79 characters, the first begun with `indent`, the others with
+// `hanging`.
+std::string Wrapped(const std::string& text, const std::string& indent,
+                    const std::string& hanging) {
+  constexpr size_t kWidth = 79;
   std::string out, line;
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find(' ', at);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(at, end - at);
-    if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
-      out += indent + line + "\n";
+    const std::string& lead = out.empty() ? indent : hanging;
+    if (!line.empty() && lead.size() + line.size() + 1 + word.size() > kWidth) {
+      out += lead + line + "\n";
       line.clear();
     }
     line += (line.empty() ? "" : " ") + word;
     at = end + 1;
   }
-  if (!line.empty()) out += indent + line + "\n";
+  if (!line.empty()) out += (out.empty() ? indent : hanging) + line + "\n";
   return out;
+}
+
+std::string Wrapped(const std::string& text, const std::string& indent) {
+  return Wrapped(text, indent, indent);
 }
 
 }  // namespace
@@ -216,7 +224,7 @@ std::string ExitStatusBlock() {
   std::string block;
   for (size_t at = 0; at < lines.size();) {
     const size_t end = lines.find('\n', at);
-    block += Wrapped(lines.substr(at, end - at), "  ");
+    block += Wrapped(lines.substr(at, end - at), "  ", "     ");
     at = end + 1;
   }
   return block;
