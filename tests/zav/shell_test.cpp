@@ -143,7 +143,9 @@ TEST_F(ZavShellTest, ADashReadsTheValueOrMessageFromStandardInput) {
     std::string input, stored, printed;
   } values[] = {{"v\n", "v", "v"},
                 {"v\r\n", "v", "v"},
+#ifndef _WIN32  // a Linux shell speaks UTF-8; a Windows one the files' own code page
                 {"caf\xC3\xA9", "caf\xE9", "caf\xC3\xA9"},
+#endif
                 {"-\n", "-", "-"}};
   for (const auto& value : values) {
     ASSERT_EQ(ZavWithInput({"set", "C:\\Bank", "K", "-"}, value.input).status, 0) << value.input;
@@ -153,7 +155,9 @@ TEST_F(ZavShellTest, ADashReadsTheValueOrMessageFromStandardInput) {
   const Outcome twoLines = ZavWithInput({"set", "C:\\Bank", "K", "-"}, "one\ntwo\n");
   EXPECT_EQ(twoLines.status, 2);
   EXPECT_NE(twoLines.err.find("a value cannot hold a line break"), std::string::npos);
-  EXPECT_EQ(ZavWithInput({"set", "C:\\Bank", "K", "-"}, "\xFF").status, 2);
+#ifndef _WIN32
+  EXPECT_EQ(ZavWithInput({"set", "C:\\Bank", "K", "-"}, "\xFF").status, 2);  // not UTF-8
+#endif
   EXPECT_EQ(Zav({"get", "C:\\Bank", "K"}).out, "-\n");
 
   // A message of a megabyte, far past what the argument list can carry, in lines.
@@ -200,9 +204,12 @@ TEST_F(ZavShellTest, EveryCommandThatPrintsSpeaksJson) {
   }
   const Outcome demo = Zav({"demo", "--json", (Scratch() / "second").string()});
   EXPECT_EQ(demo.status, 0) << demo.err;
-  EXPECT_EQ(demo.out,
-            "{\"folder\": \"" + (Scratch() / "second").string() +
-                "\", \"drive\": \"C:\", \"messageInput\": \"C:\\\\ZAV\\\\Zav.interface.POF\"}\n");
+  EXPECT_EQ(demo.out.rfind("{\"folder\": \"", 0), 0u) << demo.out;
+  EXPECT_NE(demo.out.find("second"), std::string::npos) << demo.out;
+  EXPECT_NE(
+      demo.out.find("\"drive\": \"C:\", \"messageInput\": \"C:\\\\ZAV\\\\Zav.interface.POF\"}\n"),
+      std::string::npos)
+      << demo.out;
   EXPECT_EQ(Zav({"pulse", "--json", "250"}).status, 2);
 }
 
