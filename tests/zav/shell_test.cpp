@@ -165,7 +165,7 @@ TEST_F(ZavShellTest, ADashReadsTheValueOrMessageFromStandardInput) {
   while (message.size() < 1024 * 1024) message += "line " + std::to_string(message.size()) + "\n";
   const Outcome send = ZavWithInput({"send", "-"}, message);
   ASSERT_EQ(send.status, 0) << send.err;
-  const Outcome receive = ZavAsWritten({"receive"});
+  const Outcome receive = Zav({"receive"});
   ASSERT_EQ(receive.status, 0) << receive.err;
   // The text as the file holds it, after "DO ", printed with "\n" for each CR LF and a last
   // line end.
