@@ -119,7 +119,11 @@ std::string Completion() {
       const std::string name = option.name;
       const size_t blank = name.find(' ');
       words += " " + name.substr(0, blank);
-      if (blank != std::string::npos) valued += (valued.empty() ? "" : "|") + name.substr(0, blank);
+      const std::string flag = name.substr(0, blank);
+      if (blank != std::string::npos &&
+          ("|" + valued + "|").find("|" + flag + "|") == std::string::npos) {
+        valued += (valued.empty() ? "" : "|") + flag;
+      }
     }
     options += "    " + std::string(command.name) + ") options=\"" + words + "\" ;;\n";
     operands +=
