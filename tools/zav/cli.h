@@ -73,10 +73,10 @@ std::string DatabankName(const std::string& given);
 // The same for an interface file; the path as the interface files resolve it.
 std::string InterfacePath(const std::string& given);
 
-// Throws the failure "path (host path): problem" with kCannot when the file cannot be read
+// Throws the failure "path (host path): problem" (Ending::kInTheWay) when the file cannot be read
 // (or written), and returns otherwise.
 void RequireAccess(const std::string& path, bool write);
-// Throws the failure "path (host path): what: <lock> is held by ..." with kCannot when a wait
+// Throws the failure "path (host path): what: <lock> is held by ..." (kInTheWay) when a wait
 // on another program's lock gave up during the command (Platform::WaitFailure): the command
 // did not do its part, whatever the files read like now. Set ZAV_WAIT_SECONDS to wait longer.
 void RequireNoWaitFailure(const std::string& path, const std::string& what);

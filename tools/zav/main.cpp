@@ -128,16 +128,13 @@ int Refuse(const std::string& name) {
 // zav help, zav help COMMAND
 int Help(const std::vector<std::string>& rest) {
   if (rest.empty()) return *Cli::StandardArguments(Zav::ZavProgram(), {"--help"});
-  const Command* command = Find(rest[0]);
-  if (rest[0] == "help") {
-    std::fputs(Zav::CommandHelpText(*Zav::FindCommandHelp("help")).c_str(), stdout);
-    return Zav::ExitStatus(Zav::Ending::kDone);
-  }
-  if (!command) return Refuse(rest[0]);
   if (rest.size() > 1) {
     return Cli::RefuseUsage(Zav::ZavProgram(), "zav help takes one command (see zav --help)");
   }
-  return Run(*command, {"--help"});
+  const Zav::CommandHelp* help = Zav::FindCommandHelp(rest[0]);
+  if (!help) return Refuse(rest[0]);
+  std::fputs(Zav::CommandHelpText(*help).c_str(), stdout);
+  return Zav::ExitStatus(Zav::Ending::kDone);
 }
 
 }  // namespace
