@@ -136,6 +136,19 @@ TEST_F(ZavShellTest, ARefusedReceiveWritesNothingAndNamesTheKeyToSet) {
   EXPECT_FALSE(fs::exists(fs::path(driveC_) / "Temp"));
 }
 
+#ifndef _WIN32
+// Looking until the first write must not refuse a write into the session's C:\Temp, which the
+// first write makes; once writing, the command records the defaults as any program does.
+TEST_F(ZavShellTest, TheFirstWriteMakesTheSessionTemporaryFolderAndRecordsIt) {
+  WriteBytes("C:\\FileLoc", "Zav interface=C:\\Q.POF\r\n");
+  const Outcome pulse = Zav({"pulse", "250"});
+  ASSERT_EQ(pulse.status, 0) << pulse.err;
+  EXPECT_EQ(ReadBytes("C:\\FileLoc"),
+            "Zav interface=C:\\Q.POF\r\nTemporary path=C:\\Temp\r\nSTATUS=C:\\Temp\\STATUS\r\n");
+  EXPECT_EQ(Zav({"pulse"}).out, "250\n");
+}
+#endif
+
 TEST_F(ZavShellTest, ADashReadsTheValueOrMessageFromStandardInput) {
   MakeDemoDrive();
   // One last line end is dropped, LF or CR LF; the bytes are converted as arguments are.

@@ -163,10 +163,28 @@ std::string InterfacePath(const std::string& given) {
   return File::ResolveInterfacePath(name);
 }
 
+namespace {
+
+// The session's temporary folder that the layer gives where the host set neither TEMP nor TMP
+// (C:\Temp) is made by the first program that writes, once it writes: a command that only
+// looks so far finds it missing, and that stands in no write's way.
+bool MadeByFirstWrite(const std::string& folder) {
+  for (const char* name : {"TEMP", "TMP"}) {
+    if (Platform::IsSessionDefault(name) && Text::EqualNoCase(Platform::GetEnv(name), folder) &&
+        Platform::FilesIn(folder).empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void RequireAccess(const std::string& path, bool write) {
   const std::string problem =
       Platform::AccessProblem(path, write ? Platform::Access::Write : Platform::Access::Read);
-  if (!problem.empty()) throw Failure{Ending::kInTheWay, Platform::Explain(path, problem)};
+  if (problem.empty() || (write && MadeByFirstWrite(path.substr(0, path.rfind('\\'))))) return;
+  throw Failure{Ending::kInTheWay, Platform::Explain(path, problem)};
 }
 
 void RequireNoWaitFailure(const std::string& path, const std::string& what) {

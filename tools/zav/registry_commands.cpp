@@ -145,6 +145,7 @@ Ending Pulse(Arguments& args) {
   const std::string path = Data::ResolveDatabankPath(bank);
   RequireAccess(path, true);
   StartWriting();
+  StatusBank();  // located again while writing: records the root databank's "STATUS" if missing
   Data::SetValue(bank, "Pulse", std::to_string(wanted));
   Data::InvalidateCaches(path);
   if (STATUS::GetPulse() != wanted) {
