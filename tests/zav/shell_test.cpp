@@ -190,6 +190,7 @@ TEST_F(ZavShellTest, EveryCommandThatPrintsSpeaksJson) {
   MakeDemoDrive();
   MakeFolder("C:\\ZAV\\Apps");
   WriteBytes("C:\\ZAV\\Apps\\VOK_use.log", "opened\r\n");
+  WriteBytes("C:\\ZAV\\Apps\\STATUS.log", "");
   const std::vector<CommandCase> cases = {
       {{"get", "--json", "STATUS", "Pulse"},
        0,
@@ -201,6 +202,7 @@ TEST_F(ZavShellTest, EveryCommandThatPrintsSpeaksJson) {
        "\"entry\": \"SET SOURCE = 10.0.0.2\\r\\nDO book invoice 1043\\r\\n\"}\n"},
       {{"log", "--json", "--app", "Ledger"}, 0, "[\n {\"name\": \"VOK_use.log\", \"size\": 8, "},
       {{"log", "--json", "--app", "Ledger", "VOK_use"}, 0, "\"text\": \"opened\\r\\n\"}\n"},
+      {{"log", "--json", "--app", "Ledger", "STATUS"}, 0, "STATUS.log\", \"text\": \"\"}\n"},
       {{"list", "--json", "C:\\ZAV\\Settings"},
        0,
        "[\n {\"line\": 1, \"key\": \"Priority\", \"value\": \"Normal\"}\n]\n"},

@@ -81,7 +81,12 @@ Ending Log(Arguments& args) {
       std::fflush(stdout);
       printed += static_cast<int64_t>(bytes.size());
     }
-    if (!follow) return Ending::kDone;
+    if (!follow) {
+      if (json && printed == 0) {  // an empty log is still one object
+        std::printf("{\"path\": %s, \"text\": \"\"}\n", Json(path).c_str());
+      }
+      return Ending::kDone;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
 }
