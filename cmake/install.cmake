@@ -1,4 +1,6 @@
 # What `cmake --install` puts in place: on Linux the programs zav, mendra and wrenview in bin
+# with their manual pages (share/man/man1) and zav's bash completion
+# (share/bash-completion/completions)
 # (the Windows ZIP keeps them at its top, cmake/packaging.cmake), and for programs that use the
 # library: the static library,
 # the shared library with the C interface (libzav.so.1 with its links; on Windows zav.dll in bin
@@ -14,6 +16,16 @@ if(NOT WIN32)
       install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
     endif()
   endforeach()
+  # The manual pages and the bash completion, made from the help texts (tools/manuals).
+  if(TARGET manuals)
+    set(pages ${ZAV_MANUALS_DIR}/zav.1 ${ZAV_MANUALS_DIR}/mendra.1)
+    if(TARGET wrenview)
+      list(APPEND pages ${ZAV_MANUALS_DIR}/wrenview.1)
+    endif()
+    install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+    install(FILES ${ZAV_MANUALS_DIR}/zav
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT programs)
+  endif()
 endif()
 
 install(TARGETS zav EXPORT zavTargets

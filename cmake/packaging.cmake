@@ -1,6 +1,7 @@
 # ---- The library: headers, static library, CMake package and pkg-config file ------------------
 # `cpack` in a build folder makes the packages. What goes into them is what `cmake --install`
-# installs (cmake/install.cmake): the programs zav, mendra and wrenview, the static library, the shared library with the C interface,
+# installs (cmake/install.cmake): the programs zav, mendra and wrenview (on Linux with their
+# manual pages and zav's bash completion), the static library, the shared library with the C interface,
 # the public headers (include/zav), the CMake package (lib/cmake/zav), zav.pc and zav_c.pc, and
 # on Linux the Python module. The Windows ZIP carries them beside the programs,
 # so an application can be built against the library from the ZIP alone; on Linux they make a

@@ -227,6 +227,9 @@ std::optional<std::string> FromTerminal(const std::string& typed);
 std::string ForTerminal(const std::string& text);
 // Whether the program's standard output goes to a terminal rather than a pipe or a file.
 bool OutputIsTerminal();
+// Everything on the standard input until its end, its bytes as they came (on Windows too: no
+// line-end translation). Empty when there is none.
+std::string ReadStandardInput();
 
 // ---- A program with a window -------------------------------------------------------------------
 

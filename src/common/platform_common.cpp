@@ -10,6 +10,7 @@
 
 #include "common/platform.h"
 #include "common/platform_host.h"
+#include "common/platform_native.h"
 #include "zav/text.h"
 
 namespace Platform {
@@ -141,6 +142,7 @@ std::string ForTerminal(const std::string& text) {
 }
 
 bool OutputIsTerminal() { return CurrentHost().OutputIsTerminal(); }
+std::string ReadStandardInput() { return Native::ReadStandardInput(); }
 
 bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   return CurrentHost().StartProgram(commandLine, windowStyle);

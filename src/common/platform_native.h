@@ -101,6 +101,8 @@ inline constexpr const char* kLinkRefused = "is a symbolic link; refusing to wri
 // ---- The terminal ------------------------------------------------------------------------------
 extern const bool kTerminalSpeaksUtf8;
 bool OutputIsTerminal();
+// Everything on the standard input, its bytes as they came (no line-end translation).
+std::string ReadStandardInput();
 
 // ---- Environment and programs ------------------------------------------------------------------
 std::string GetEnv(const std::string& name);

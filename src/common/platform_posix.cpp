@@ -195,6 +195,17 @@ const bool kTerminalSpeaksUtf8 = true;
 
 bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+std::string ReadStandardInput() {
+  std::string bytes;
+  char piece[64 * 1024];
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return bytes;
+    bytes.append(piece, static_cast<size_t>(got));
+  }
+}
+
 void Sleep(int milliseconds) {
   struct timespec ts {
     milliseconds / 1000, (milliseconds % 1000) * 1000000L

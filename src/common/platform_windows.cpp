@@ -11,6 +11,9 @@
 #undef ReplaceFile
 #undef Yield
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -590,6 +593,16 @@ const bool kTerminalSpeaksUtf8 = false;
 bool OutputIsTerminal() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+// The stream in binary mode: text mode would turn CR LF into LF and end at the first Ctrl-Z.
+std::string ReadStandardInput() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  std::string bytes;
+  char piece[64 * 1024];
+  size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, stdin)) > 0) bytes.append(piece, got);
+  return bytes;
 }
 
 void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }

@@ -40,7 +40,7 @@ TEST_F(ZavBadInputTest, RefusedWithAMessageAndNothingWritten) {
       {{"receive", "--wait", "soon"}, 2, "--wait is a whole number"},
       {{"receive", "--app", "Nobody"}, 3, "has no \"Nobody interface\""},
       {{"get", "--bogus", "STATUS", "Pulse"}, 2, "unknown option '--bogus'"},
-      {{"get", "STATUS"}, 2, "usage: zav get BANK KEY"},
+      {{"get", "STATUS"}, 2, "usage: zav get [--json] BANK KEY"},
       {{"peek", "C:\\ZAV\\Missing.POF"}, 3, "C:\\ZAV\\Missing.POF ("},
       {{"peek", "Zav interfce"},
        3,
@@ -166,7 +166,7 @@ TEST_F(ZavBadInputTest, OnADriveThatCannotBeWrittenReadingWorksAndWritingIsRefus
   EXPECT_EQ(get.out, "500\n");
   EXPECT_EQ(apps.status, 0) << apps.err;
   EXPECT_EQ(set.status, 3);
-  EXPECT_NE(set.err.find("zav: nothing done: a drive cannot be written"), std::string::npos)
+  EXPECT_NE(set.err.find("zav set: nothing done: a drive cannot be written"), std::string::npos)
       << set.err;
   EXPECT_NE(ReadBytes("C:\\ZAV\\STATUS").find("Pulse=500\r\n"), std::string::npos);
 }

@@ -24,7 +24,7 @@ TEST_F(ProgramMannersTest, HelpVersionAndUnknownArgumentsTouchNothing) {
       {ZAV_PROGRAM, {"send", "--help"}, 0, "usage: zav send [--to COMPUTER] TEXT", ""},
       {ZAV_PROGRAM, {}, 2, "", "zav: no command given"},
       {ZAV_PROGRAM, {"fetch"}, 2, "", "zav: unknown command 'fetch' (see zav --help)\nusage: zav "},
-      {ZAV_PROGRAM, {"help", "get"}, 0, "usage: zav get BANK KEY\n\nprint the value of KEY", ""},
+      {ZAV_PROGRAM, {"help", "get"}, 0, "usage: zav get [--json] BANK KEY\n\nPrints the value", ""},
       {ZAV_PROGRAM, {"help"}, 0, "usage: zav [--help] [--version] COMMAND", ""},
       {ZAV_PROGRAM, {"help", "fetch"}, 2, "", "zav: unknown command 'fetch' (see zav --help)"},
       {ZAV_PROGRAM, {"--verbose"}, 2, "", "zav: unknown argument '--verbose'\nusage: zav "},

@@ -57,15 +57,17 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
 
 RunningProgram::RunningProgram(const std::string& program,
                                const std::vector<std::string>& arguments,
-                               const std::string& outputs)
+                               const std::string& outputs, const std::string& input)
     : outputs_(outputs) {
+  const std::string in = outputs + ".in";
+  std::ofstream(in, std::ios::binary) << input;
 #ifdef _WIN32
   std::string line = Quoted(program);
   for (const auto& argument : arguments) line += " " + Quoted(argument);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = Inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+  startup.hStdInput = Inheritable(in, GENERIC_READ, OPEN_EXISTING);
   startup.hStdOutput = Inheritable(outputs + ".out", GENERIC_WRITE, CREATE_ALWAYS);
   startup.hStdError = Inheritable(outputs + ".err", GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION process{};
@@ -83,7 +85,7 @@ RunningProgram::RunningProgram(const std::string& program,
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   const std::string out = outputs + ".out";
   const std::string err = outputs + ".err";
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -132,7 +134,7 @@ Outcome RunningProgram::Finish() {
 }
 
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& outputs) {
-  RunningProgram running(program, arguments, outputs);
+                   const std::string& outputs, const std::string& input) {
+  RunningProgram running(program, arguments, outputs, input);
   return running.Finish();
 }

@@ -14,9 +14,10 @@ struct Outcome {
 
 class RunningProgram {
  public:
-  // `program` is a host path; the outputs go to files named `outputs`.out and .err.
+  // `program` is a host path; the outputs go to files named `outputs`.out and .err. The
+  // standard input holds `input` (through the file `outputs`.in), or nothing.
   RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::string& outputs);
+                 const std::string& outputs, const std::string& input = "");
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -33,4 +34,4 @@ class RunningProgram {
 };
 
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& outputs);
+                   const std::string& outputs, const std::string& input = "");

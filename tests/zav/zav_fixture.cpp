@@ -32,6 +32,15 @@ Outcome ZavCliTest::ZavAsWritten(const std::vector<std::string>& arguments) {
                     (Scratch() / ("run" + std::to_string(++runs_))).string());
 }
 
+Outcome ZavCliTest::ZavWithInput(const std::vector<std::string>& arguments,
+                                 const std::string& input) {
+  Outcome outcome = RunProgram(Startable(ZAV_PROGRAM), arguments,
+                               (Scratch() / ("run" + std::to_string(++runs_))).string(), input);
+  outcome.out = Lines(outcome.out);
+  outcome.err = Lines(outcome.err);
+  return outcome;
+}
+
 Outcome ZavCliTest::Run(const std::string& program, const std::vector<std::string>& arguments) {
   Outcome outcome = RunProgram(Startable(program), arguments,
                                (Scratch() / ("run" + std::to_string(++runs_))).string());

@@ -16,6 +16,8 @@ class ZavCliTest : public ZavTest {
   // Runs the program with the arguments; line ends come back as "\n".
   Outcome Zav(const std::vector<std::string>& arguments) { return Run(ZAV_PROGRAM, arguments); }
   Outcome Run(const std::string& program, const std::vector<std::string>& arguments);
+  // The same, with `input` on its standard input.
+  Outcome ZavWithInput(const std::vector<std::string>& arguments, const std::string& input);
   // The same, with every byte as the program wrote it.
   Outcome ZavAsWritten(const std::vector<std::string>& arguments);
   std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments);

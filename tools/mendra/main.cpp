@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "program_arguments.h"
+#include "program_text.h"
 #include "shorten.h"
 #include "zav/data.h"
 #include "zav/host.h"
@@ -18,13 +19,7 @@ namespace {
 // Longer than this, every program stops at its start and starts Mendra.
 constexpr int64_t kStatusLimit = Layout::kLongestSoundStatus;
 
-const Cli::ProgramText kProgram = {
-    "mendra", "mendra [--help] [--version]",
-    "Shortens the STATUS databank of the ZAV system without losing an entry that readers see:\n"
-    "registers as Mendra, rewrites the databank through its swap file and unregisters.\n"
-    "Programs that find the STATUS databank too big (over 30720 bytes) start it themselves.\n"
-    "Exit status: 0 done, 1 the databank could not be rewritten or is still too big (Mendra\n"
-    "says what to do), 2 unknown arguments.\n"};
+const Cli::ProgramText kProgram = {"mendra", Mendra::kUsage, Mendra::kHelp};
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "mendra: %s\n", Platform::ForTerminal(message).c_str());

@@ -57,7 +57,7 @@ std::vector<std::string> Arguments::Rest(size_t least, size_t most) {
 }
 
 void Arguments::Refuse(const std::string& message) const {
-  throw Failure{Cli::kUsage, message + "\nusage: " + usage_};
+  throw Failure{Ending::kRefused, message + "\nusage: " + usage_};
 }
 
 void CheckKey(const Arguments& args, const std::string& key) {
@@ -76,6 +76,28 @@ void CheckValue(const Arguments& args, const std::string& value) {
   if (value.find_first_of("\r\n") != std::string::npos) {
     args.Refuse("a value cannot hold a line break");
   }
+}
+
+std::string OperandOrInput(const Arguments& args, const std::string& operand) {
+  if (operand != "-") return operand;
+  std::string input = Platform::ReadStandardInput();
+  if (Text::EndsWith(input, "\n")) {
+    input.resize(input.size() - (Text::EndsWith(input, "\r\n") ? 2 : 1));
+  }
+  const auto stored = Platform::FromTerminal(input);
+  if (!stored) {
+    args.Refuse(
+        "the standard input holds a character that the shared files cannot hold: they "
+        "are written in the Windows code page 1252 (Western European)");
+  }
+  return *stored;
+}
+
+void StartWriting() {
+  Platform::SetLookOnly(false);
+  // The start-up that ran while looking recorded nothing: the temporary folder is recorded in
+  // the root databank now, as the first program that writes records it.
+  Data::InitDatabankAccess();
 }
 
 int32_t WholeNumber(const Arguments& args, const std::string& text, const std::string& what,
@@ -107,11 +129,10 @@ std::string NamedByRoot(const std::string& key) {
 [[noreturn]] void NamesNothing(const std::string& given, const std::string& what,
                                const std::string& hint) {
   const bool noRoot = !Platform::Stat(kRootDatabank).exists;
-  throw Failure{Cli::kCannot, "[" + given + "] names no " + what +
-                                  ": it is neither a file nor a key of " + kRootDatabank +
-                                  (noRoot ? " (which is not there: zav demo makes a working drive)"
-                                          : "") +
-                                  hint};
+  throw Failure{Ending::kInTheWay,
+                "[" + given + "] names no " + what + ": it is neither a file nor a key of " +
+                    kRootDatabank +
+                    (noRoot ? " (which is not there: zav demo makes a working drive)" : "") + hint};
 }
 
 }  // namespace
@@ -143,14 +164,32 @@ std::string InterfacePath(const std::string& given) {
   return File::ResolveInterfacePath(name);
 }
 
+namespace {
+
+// The session's temporary folder that the layer gives where the host set neither TEMP nor TMP
+// (C:\Temp) is made by the first program that writes, once it writes: a command that only
+// looks so far finds it missing, and that stands in no write's way.
+bool MadeByFirstWrite(const std::string& folder) {
+  for (const char* name : {"TEMP", "TMP"}) {
+    if (Platform::IsSessionDefault(name) && Text::EqualNoCase(Platform::GetEnv(name), folder) &&
+        Platform::FilesIn(folder).empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void RequireAccess(const std::string& path, bool write) {
   const ZAV::Failure failure = ZAV::AccessFailure(path, write);
-  if (failure.Named()) throw Failure{Cli::kCannot, failure.Text()};
+  if (!failure.Named() || (write && MadeByFirstWrite(path.substr(0, path.rfind('\\'))))) return;
+  throw Failure{Ending::kInTheWay, failure.Text()};
 }
 
 void RequireNoWaitFailure(const std::string& path, const std::string& what) {
   const std::string held = Platform::WaitFailure();
-  if (!held.empty()) throw Failure{Cli::kCannot, Platform::Explain(path, what + ": " + held)};
+  if (!held.empty()) throw Failure{Ending::kInTheWay, Platform::Explain(path, what + ": " + held)};
 }
 
 std::string Json(std::string_view text) {

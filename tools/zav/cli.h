@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "endings.h"
 #include "program_arguments.h"
 #include "zav/layout.h"
 #include "zav/root.h"
@@ -20,9 +21,9 @@ inline const std::string kRootDatabank = ZAV::kRootDatabank;
 // A STATUS databank longer than this makes every program stop and start Mendra to shorten it.
 inline constexpr int64_t kStatusLimit = Layout::kLongestSoundStatus;
 
-// A subcommand's failure: the message for standard error and the exit status.
+// A subcommand's failure: how it ended (endings.h) and the message for standard error.
 struct Failure {
-  int status;
+  Ending ending;
   std::string message;
 };
 
@@ -52,6 +53,16 @@ class Arguments {
 // or another control character, which would break the columns of lists.
 void CheckKey(const Arguments& args, const std::string& key);
 void CheckValue(const Arguments& args, const std::string& value);
+// The operand itself, or for "-" what the standard input holds: its bytes converted as
+// arguments are, without one last line end (LF or CR LF), as `echo` and editors end a text with
+// one. Refused when the input holds a character that the shared files cannot hold.
+std::string OperandOrInput(const Arguments& args, const std::string& operand);
+
+// Every command only looks until it calls this, right before its first write: a command
+// refused on its way (an argument, a missing key of the root databank) writes nothing, not even
+// the defaults that the library's start-up records.
+void StartWriting();
+
 // A whole number from `least` up to the largest 32-bit one, or the command is refused.
 int32_t WholeNumber(const Arguments& args, const std::string& text, const std::string& what,
                     int32_t least);
@@ -62,10 +73,10 @@ std::string DatabankName(const std::string& given);
 // The same for an interface file; the path as the interface files resolve it.
 std::string InterfacePath(const std::string& given);
 
-// Throws the failure "path (host path): problem" with kCannot when the file cannot be read
+// Throws the failure "path (host path): problem" (Ending::kInTheWay) when the file cannot be read
 // (or written), and returns otherwise.
 void RequireAccess(const std::string& path, bool write);
-// Throws the failure "path (host path): what: <lock> is held by ..." with kCannot when a wait
+// Throws the failure "path (host path): what: <lock> is held by ..." (kInTheWay) when a wait
 // on another program's lock gave up during the command (Platform::WaitFailure): the command
 // did not do its part, whatever the files read like now. Set ZAV_WAIT_SECONDS to wait longer.
 void RequireNoWaitFailure(const std::string& path, const std::string& what);

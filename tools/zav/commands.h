@@ -8,27 +8,27 @@
 namespace Zav {
 
 // Databanks (databank_commands.cpp)
-int Get(Arguments& args);
-int Set(Arguments& args);
-int Remove(Arguments& args);
-int List(Arguments& args);
+Ending Get(Arguments& args);
+Ending Set(Arguments& args);
+Ending Remove(Arguments& args);
+Ending List(Arguments& args);
 
 // The registry (registry_commands.cpp)
-int Apps(Arguments& args);
-int Pulse(Arguments& args);
-int LocalId(Arguments& args);
+Ending Apps(Arguments& args);
+Ending Pulse(Arguments& args);
+Ending LocalId(Arguments& args);
 
 // Messages (message_commands.cpp)
-int Send(Arguments& args);
-int Peek(Arguments& args);
-int Receive(Arguments& args);
-int Watch(Arguments& args);
+Ending Send(Arguments& args);
+Ending Peek(Arguments& args);
+Ending Receive(Arguments& args);
+Ending Watch(Arguments& args);
 
 // Logs (log_command.cpp)
-int Log(Arguments& args);
+Ending Log(Arguments& args);
 
 // The drive's health (doctor.cpp) and a drive to try things on (demo.cpp)
-int Doctor(Arguments& args);
-int Demo(Arguments& args);
+Ending Doctor(Arguments& args);
+Ending Demo(Arguments& args);
 
 }  // namespace Zav

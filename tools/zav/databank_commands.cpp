@@ -32,7 +32,7 @@ std::string ReadBack(const Bank& bank, const std::string& key) {
 }
 
 [[noreturn]] void WriteFailed(const Bank& bank) {
-  throw Failure{Cli::kCannot, ZAV::DatabankWriteFailure(bank.path).Text()};
+  throw Failure{Ending::kInTheWay, ZAV::DatabankWriteFailure(bank.path).Text()};
 }
 
 // Why an existing file does not look like a databank; empty when it does. A name that reached
@@ -60,7 +60,7 @@ void CheckStatusRoom(const Bank& bank, const std::string& key, const std::string
   const int64_t length = Platform::Stat(bank.path).length +
                          static_cast<int64_t>(key.size() + value.size()) + 3;
   if (length <= kStatusLimit) return;
-  throw Failure{Cli::kUsage,
+  throw Failure{Ending::kRefused,
                 "the entry would make the STATUS databank " + bank.path + " about " +
                     Text::Number(length) + " bytes long, over the " + Text::Number(kStatusLimit) +
                     " bytes at which every program stops to have Mendra shorten it"};
@@ -68,20 +68,27 @@ void CheckStatusRoom(const Bank& bank, const std::string& key, const std::string
 
 }  // namespace
 
-int Get(Arguments& args) {
+Ending Get(Arguments& args) {
+  const bool json = args.Flag("--json");
   const auto rest = args.Rest(2, 2);
   CheckKey(args, rest[1]);
   const Bank bank = ExistingBank(rest[0], false);
   const std::string value = Data::Query(bank.name, rest[1]);
-  if (value.empty()) return Cli::kNothing;
-  PrintValue(value);
-  return Cli::kDone;
+  if (value.empty()) return Ending::kNothingToShow;
+  if (json) {
+    std::printf("{\"bank\": %s, \"key\": %s, \"value\": %s}\n", Json(bank.path).c_str(),
+                Json(rest[1]).c_str(), Json(value).c_str());
+  } else {
+    PrintValue(value);
+  }
+  return Ending::kDone;
 }
 
-int Set(Arguments& args) {
+Ending Set(Arguments& args) {
   const bool force = args.Flag("--force");
-  const auto rest = args.Rest(3, 3);
+  auto rest = args.Rest(3, 3);
   CheckKey(args, rest[1]);
+  rest[2] = OperandOrInput(args, rest[2]);
   CheckValue(args, rest[2]);
   if (Text::TrimView(rest[2]).empty())
     args.Refuse("a blank value removes the key: zav rm BANK KEY");
@@ -91,31 +98,33 @@ int Set(Arguments& args) {
   RequireAccess(bank.path, true);
   if (const std::string odd = Platform::Stat(bank.path).exists ? NotADatabank(bank.path) : "";
       !odd.empty() && !force) {
-    throw Failure{Cli::kUsage,
+    throw Failure{Ending::kRefused,
                   Platform::Explain(bank.path, "does not look like a databank: " + odd) +
                       "; zav set --force writes to it all the same"};
   }
   if (!force) CheckStatusRoom(bank, rest[1], rest[2]);
+  StartWriting();
   Data::SetValue(bank.name, rest[1], rest[2]);
   // A value read back may be one written into a file that a rebuild held by a living program
   // is about to replace: the wait's failure says it was not kept.
   if (!Platform::WaitFailure().empty() || !Text::SameText(ReadBack(bank, rest[1]), rest[2])) {
     WriteFailed(bank);
   }
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
-int Remove(Arguments& args) {
+Ending Remove(Arguments& args) {
   const auto rest = args.Rest(2, 2);
   CheckKey(args, rest[1]);
   const Bank bank = ExistingBank(rest[0], true);
-  if (Data::Query(bank.name, rest[1]).empty()) return Cli::kNothing;
+  if (Data::Query(bank.name, rest[1]).empty()) return Ending::kNothingToShow;
+  StartWriting();
   Data::RemoveEntry(bank.name, rest[1]);
   if (!Platform::WaitFailure().empty() || !ReadBack(bank, rest[1]).empty()) WriteFailed(bank);
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
-int List(Arguments& args) {
+Ending List(Arguments& args) {
   const bool json = args.Flag("--json");
   const auto rest = args.Rest(1, 1);
   const Bank bank = ExistingBank(rest[0], false);
@@ -132,7 +141,7 @@ int List(Arguments& args) {
     first = false;
   });
   if (json) std::printf("%s]\n", first ? "" : "\n");
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
 }  // namespace Zav

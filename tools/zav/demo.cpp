@@ -54,31 +54,33 @@ void MakeDrive() {
 
 }  // namespace
 
-int Demo(Arguments& args) {
+Ending Demo(Arguments& args) {
+  const bool json = args.Flag("--json");
   const auto rest = args.Rest(0, 1);
   // The folder stands for drive C: from before the first file operation.
   if (!rest.empty()) {
     const std::string problem = Platform::UseDriveFolder('C', Platform::ForTerminal(rest[0]));
-    if (!problem.empty()) throw Failure{Cli::kCannot, rest[0] + ": " + problem};
+    if (!problem.empty()) throw Failure{Ending::kInTheWay, rest[0] + ": " + problem};
   }
   for (const auto& drive : Platform::MappedDrives()) {
     if (drive.letter == 'C' && !drive.problem.empty()) {
-      throw Failure{Cli::kCannot, "drive C: (" + drive.folder + "): " + drive.problem};
+      throw Failure{Ending::kInTheWay, "drive C: (" + drive.folder + "): " + drive.problem};
     }
   }
   if (Platform::Stat(kRootDatabank).exists) {
-    throw Failure{Cli::kCannot, Platform::Explain(kRootDatabank, "already there") +
-                                    "; the demo makes a new drive: name an empty folder"};
+    throw Failure{Ending::kInTheWay, Platform::Explain(kRootDatabank, "already there") +
+                                         "; the demo makes a new drive: name an empty folder"};
   }
   if (!Platform::MakeFolder(kTemp)) {
-    throw Failure{Cli::kCannot, Platform::Explain(kTemp, Platform::FolderProblem(kTemp))};
+    throw Failure{Ending::kInTheWay, Platform::Explain(kTemp, Platform::FolderProblem(kTemp))};
   }
   // The programs' start-up finds the temporary folder here and records it in the root
   // databank as its first entry.
   Platform::SetEnv("ZAV", kTemp);
   MakeDrive();
   if (Data::Query(kRootDatabank, "Zav interface") != kMessages) {
-    throw Failure{Cli::kCannot, Platform::Explain(kRootDatabank, "the demo drive was not written")};
+    throw Failure{Ending::kInTheWay,
+                  Platform::Explain(kRootDatabank, "the demo drive was not written")};
   }
   const std::string folder = Platform::HostPath("C:\\");
 #ifdef _WIN32
@@ -86,6 +88,12 @@ int Demo(Arguments& args) {
 #else
   const std::string setDrive = "export ZAV_DRIVE_C=" + folder;
 #endif
+  if (json) {
+    std::printf("{\"folder\": %s, \"drive\": \"C:\", \"messageInput\": %s}\n",
+                Json(Platform::FromTerminal(folder).value_or(folder)).c_str(),
+                Json(kMessages).c_str());
+    return Ending::kDone;
+  }
   std::printf(
       "A demo drive C: is ready in %s.\n"
       "Use it from this shell:\n"
@@ -98,7 +106,7 @@ int Demo(Arguments& args) {
       "checked to see each message arrive:\n"
       "  wrenview\n",
       folder.c_str(), setDrive.c_str(), kMessages.c_str());
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
 }  // namespace Zav

@@ -36,9 +36,9 @@ class Report {
     Add("PROBLEM", what, detail);
     ++problems_;
   }
-  int Finish() {
+  Ending Finish() {
     if (json_) std::printf("%s]\n", first_ ? "[" : "\n");
-    return problems_ ? Cli::kNothing : Cli::kDone;
+    return problems_ ? Ending::kFoundWrong : Ending::kDone;
   }
 
  private:
@@ -378,7 +378,7 @@ void CheckLeftovers(const Entries& root, const std::string& temp, bool fix, Repo
 
 }  // namespace
 
-int Doctor(Arguments& args) {
+Ending Doctor(Arguments& args) {
   const bool json = args.Flag("--json");
   const bool fix = args.Flag("--fix");
   args.Rest(0, 0);

@@ -22,34 +22,43 @@ std::string LogFolder(const std::optional<std::string>& app) {
   if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
   STATUS::LocateStatusDatabank();
   const std::string path = STATUS::GetRunPath(*app);
-  if (path.empty()) throw Failure{Cli::kCannot, "[" + *app + "] has not registered: no path"};
+  if (path.empty()) throw Failure{Ending::kInTheWay, "[" + *app + "] has not registered: no path"};
   return path.substr(0, path.rfind('\\'));
 }
 
 }  // namespace
 
-int Log(Arguments& args) {
+Ending Log(Arguments& args) {
+  const bool json = args.Flag("--json");
   const bool follow = args.Flag("--follow");
   const auto app = args.Option("--app");
   const auto rest = args.Rest(0, 1);
   const std::string folder = LogFolder(app);
   if (rest.empty()) {
     bool any = false;
+    if (json) std::printf("[");
     for (const char* name : kLogs) {
       const std::string path = folder + "\\" + name;
       const Platform::FileInfo info = Platform::Stat(path);
       if (!info.exists) continue;
-      PrintRecord(
-          {name, std::to_string(info.length), Platform::GeneralDateTime(info.modified), path});
+      if (json) {
+        std::printf("%s\n {\"name\": %s, \"size\": %lld, \"modified\": %s, \"path\": %s}",
+                    any ? "," : "", Json(name).c_str(), static_cast<long long>(info.length),
+                    Json(Platform::IsoDateTime(info.modified)).c_str(), Json(path).c_str());
+      } else {
+        PrintRecord(
+            {name, std::to_string(info.length), Platform::GeneralDateTime(info.modified), path});
+      }
       any = true;
     }
+    if (json) std::printf("%s]\n", any ? "\n" : "");
     if (!any) {
-      throw Failure{Cli::kNothing,
+      throw Failure{Ending::kNothingToShow,
                     Platform::Explain(folder, "no log here") +
                         " (a program writes its logs beside itself once it turns logging on; "
                         "--app NAME looks beside a registered program)"};
     }
-    return Cli::kDone;
+    return Ending::kDone;
   }
   std::string path = rest[0];
   if (path.find_first_of(":/\\") == std::string::npos) {
@@ -64,11 +73,20 @@ int Log(Arguments& args) {
     if (length < printed) printed = 0;  // reset or rotated: start again from the top
     if (length > printed) {
       const std::string bytes = Platform::ReadFileFrom(path, printed);
-      PrintText(bytes);
+      if (json) {  // one object for each piece read: the whole log, then each addition
+        std::printf("{\"path\": %s, \"text\": %s}\n", Json(path).c_str(), Json(bytes).c_str());
+      } else {
+        PrintText(bytes);
+      }
       std::fflush(stdout);
       printed += static_cast<int64_t>(bytes.size());
     }
-    if (!follow) return Cli::kDone;
+    if (!follow) {
+      if (json && printed == 0) {  // an empty log is still one object
+        std::printf("{\"path\": %s, \"text\": \"\"}\n", Json(path).c_str());
+      }
+      return Ending::kDone;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
 }

@@ -18,18 +18,26 @@ namespace Zav {
 namespace {
 
 const std::string kInputKey = "ZAVC PO Input";
-const std::string kHowToRoute =
-    "; `zav demo` makes a drive where messages flow, or route them by hand: zav set "
-    "C:\\FileLoc \"ZAVC PO Input\" C:\\ZAV\\Zav.interface.POF and zav set C:\\FileLoc "
-    "\"Zav interface\" C:\\ZAV\\Zav.interface.POF";
+// How to give a key of the root databank that names where messages go or arrive: the demo drive,
+// or the key set by hand. Messages that `zav send` sends arrive for the application Zav.
+std::string HowToRoute(const std::string& key) {
+  const std::string demo = "; `zav demo` makes a drive where messages flow, or ";
+  if (key == kInputKey || key == ZAV::InterfaceKey("Zav")) {
+    return demo +
+           "route them by hand: zav set C:\\FileLoc \"ZAVC PO Input\" "
+           "C:\\ZAV\\Zav.interface.POF and zav set C:\\FileLoc \"Zav interface\" "
+           "C:\\ZAV\\Zav.interface.POF";
+  }
+  return demo + "name the file by hand: zav set C:\\FileLoc \"" + key + "\" FILE";
+}
 
 // The root databank's value for a key that must be there.
 std::string RootValue(const std::string& key, const std::string& missing) {
   if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
   const std::string value = Data::Query(kRootDatabank, key);
   if (value.empty()) {
-    throw Failure{Cli::kCannot,
-                  kRootDatabank + " has no \"" + key + "\": " + missing + kHowToRoute};
+    throw Failure{Ending::kInTheWay,
+                  kRootDatabank + " has no \"" + key + "\": " + missing + HowToRoute(key)};
   }
   return value;
 }
@@ -43,37 +51,44 @@ std::string WithCrLf(std::string text) {
 
 }  // namespace
 
-int Send(Arguments& args) {
+Ending Send(Arguments& args) {
   const std::string target = args.Option("--to").value_or("");
   CheckValue(args, target);
   const auto words = args.Rest(1, SIZE_MAX);
   std::string text;
   for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
+  if (words.size() == 1) text = OperandOrInput(args, text);
   text = WithCrLf(text);
   if (const std::string problem = IO::MessageProblem("", target, text); !problem.empty())
     args.Refuse("the message cannot be sent: " + problem);
   const std::string input =
       File::ResolveInterfacePath(RootValue(kInputKey, "a message has nowhere to go"));
   RequireAccess(input, true);
+  StartWriting();
   std::string source;
   if (!IO::SendIOMessage(source, target, text)) {
     RequireNoWaitFailure(input, "the message was not written");
-    throw Failure{Cli::kCannot, Platform::Explain(input, "the message was not written")};
+    throw Failure{Ending::kInTheWay, Platform::Explain(input, "the message was not written")};
   }
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
-int Peek(Arguments& args) {
+Ending Peek(Arguments& args) {
+  const bool json = args.Flag("--json");
   const auto rest = args.Rest(1, 1);
   std::string path = InterfacePath(rest[0]);
   RequireAccess(path, false);
   const std::string entry = File::ReadInterfaceFile(path);
-  if (entry.empty()) return Cli::kNothing;
-  PrintText(entry);
-  return Cli::kDone;
+  if (entry.empty()) return Ending::kNothingToShow;
+  if (json) {
+    std::printf("{\"file\": %s, \"entry\": %s}\n", Json(path).c_str(), Json(entry).c_str());
+  } else {
+    PrintText(entry);
+  }
+  return Ending::kDone;
 }
 
-int Receive(Arguments& args) {
+Ending Receive(Arguments& args) {
   const bool json = args.Flag("--json");
   const std::string app = args.Option("--app").value_or("Zav");
   const auto wait = args.Option("--wait");
@@ -81,6 +96,9 @@ int Receive(Arguments& args) {
   args.Rest(0, 0);
   const std::string where =
       RootValue(ZAV::InterfaceKey(app), "nothing says where messages for " + app + " arrive");
+  // Taking a message rewrites the file: one that cannot be written is refused before.
+  RequireAccess(File::ResolveInterfacePath(where), true);
+  StartWriting();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   std::string text;
   for (;;) {
@@ -90,7 +108,7 @@ int Receive(Arguments& args) {
   }
   if (text.empty()) {
     RequireNoWaitFailure(File::ResolveInterfacePath(where), "no message could be taken");
-    return Cli::kNothing;
+    return Ending::kNothingToShow;
   }
   if (json) {
     std::printf("{\"source\": %s, \"text\": %s}\n", Json(IO::LastSender()).c_str(),
@@ -99,7 +117,7 @@ int Receive(Arguments& args) {
     PrintText(text);
     if (!Text::EndsWith(text, "\r\n")) std::printf("\n");
   }
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
 namespace {
@@ -145,7 +163,7 @@ void Show(const SpyView& view, bool json) {
 
 }  // namespace
 
-int Watch(Arguments& args) {
+Ending Watch(Arguments& args) {
   const bool json = args.Flag("--json");
   const auto count = args.Option("--count");
   const int32_t reports = count ? WholeNumber(args, *count, "--count", 1) : 0;
@@ -166,7 +184,7 @@ int Watch(Arguments& args) {
     const int32_t pulse = hasRegistry ? STATUS::GetPulse() : 1000;
     std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(pulse, 10, 1000)));
   }
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
 }  // namespace Zav

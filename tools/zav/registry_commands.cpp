@@ -20,20 +20,20 @@ std::string StatusBank() {
   return STATUS::StatusDatabankPath();
 }
 
-// The STATUS databank for a command that reads it. Where the root databank or the STATUS
-// databank is not there yet, nothing has registered: there is nothing to show.
+// The STATUS databank for a command that reads it. A root databank or STATUS databank that is
+// not there is a file in the way, as a missing databank is to every command.
 std::string ExistingStatusBank() {
   if (!Platform::Stat(kRootDatabank).exists) {
-    throw Failure{Cli::kNothing, "nothing has registered: " +
-                                     Platform::Explain(kRootDatabank, "not there") +
-                                     " (zav demo makes a working drive)"};
+    throw Failure{Ending::kInTheWay,
+                  "nothing has registered: " + Platform::Explain(kRootDatabank, "not there") +
+                      " (zav demo makes a working drive)"};
   }
   const std::string bank = StatusBank();
   const std::string path = Data::ResolveDatabankPath(bank);
   if (!Platform::Stat(path).exists) {
-    throw Failure{Cli::kNothing, "nothing has registered: the STATUS databank " +
-                                     Platform::Explain(path, "not there yet") +
-                                     " (programs make it when they first register)"};
+    throw Failure{Ending::kInTheWay, "nothing has registered: the STATUS databank " +
+                                         Platform::Explain(path, "not there yet") +
+                                         " (programs make it when they first register)"};
   }
   RequireAccess(path, false);
   return bank;
@@ -83,7 +83,7 @@ std::vector<Application> Applications(const std::string& bank) {
 
 }  // namespace
 
-int Apps(Arguments& args) {
+Ending Apps(Arguments& args) {
   const bool json = args.Flag("--json");
   args.Rest(0, 0);
   const std::string bank = ExistingStatusBank();
@@ -111,50 +111,67 @@ int Apps(Arguments& args) {
   }
   if (json) std::printf("%s]\n", apps.empty() ? "" : "\n");
   if (apps.empty()) {
-    throw Failure{Cli::kNothing, "no application has registered in the STATUS databank " + bank};
+    throw Failure{Ending::kNothingToShow,
+                  "no application has registered in the STATUS databank " + bank};
   }
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
-int Pulse(Arguments& args) {
+Ending Pulse(Arguments& args) {
+  const bool json = args.Flag("--json");
   const auto rest = args.Rest(0, 1);
   const int32_t wanted =
       rest.empty() ? 0 : WholeNumber(args, rest[0], "a pulse in milliseconds", 1);
+  if (json && !rest.empty())
+    args.Refuse("--json goes with reading the pulse: setting prints nothing");
   if (rest.empty()) {
-    Platform::SetLookOnly(true);  // reading the pulse records no default
     const std::string bank = ExistingStatusBank();
     if (Text::LeadingNumber(Data::Query(bank, "Pulse")) == 0) {
-      throw Failure{Cli::kNothing, "the STATUS databank " + bank +
-                                       " holds no \"Pulse\": programs take 1000 and record it "
-                                       "(zav pulse MILLISECONDS sets one)"};
+      throw Failure{Ending::kNothingToShow,
+                    "the STATUS databank " + bank +
+                        " holds no \"Pulse\": programs take 1000 and record it "
+                        "(zav pulse MILLISECONDS sets one)"};
     }
-    PrintValue(std::to_string(STATUS::GetPulse()));
-    return Cli::kDone;
+    const int32_t pulse = STATUS::GetPulse();
+    if (json) {
+      std::printf("{\"pulse\": %d}\n", pulse);
+    } else {
+      PrintValue(std::to_string(pulse));
+    }
+    return Ending::kDone;
   }
   if (!Platform::Stat(kRootDatabank).exists) RequireAccess(kRootDatabank, false);
   const std::string bank = StatusBank();
   const std::string path = Data::ResolveDatabankPath(bank);
   RequireAccess(path, true);
+  StartWriting();
+  StatusBank();  // located again while writing: records the root databank's "STATUS" if missing
   Data::SetValue(bank, "Pulse", std::to_string(wanted));
   Data::InvalidateCaches(path);
   if (STATUS::GetPulse() != wanted) {
-    throw Failure{Cli::kCannot, Platform::Explain(path, "the pulse did not take")};
+    throw Failure{Ending::kInTheWay, Platform::Explain(path, "the pulse did not take")};
   }
-  return Cli::kDone;
+  return Ending::kDone;
 }
 
-int LocalId(Arguments& args) {
+Ending LocalId(Arguments& args) {
+  const bool json = args.Flag("--json");
   args.Rest(0, 0);
   const std::string bank = ExistingStatusBank();
   const std::string id = STATUS::GetLocalID();
   if (id.empty()) {
-    throw Failure{Cli::kNothing, "the STATUS databank " + bank +
-                                     " holds no \"Local ID\"; another program of the system "
-                                     "records it (zav set STATUS \"Local ID\" 10.0.0.1 sets one "
-                                     "by hand)"};
+    throw Failure{Ending::kNothingToShow,
+                  "the STATUS databank " + bank +
+                      " holds no \"Local ID\"; another program of the system "
+                      "records it (zav set STATUS \"Local ID\" 10.0.0.1 sets one "
+                      "by hand)"};
   }
-  PrintValue(id);
-  return Cli::kDone;
+  if (json) {
+    std::printf("{\"localId\": %s}\n", Json(id).c_str());
+  } else {
+    PrintValue(id);
+  }
+  return Ending::kDone;
 }
 
 }  // namespace Zav

@@ -16,9 +16,7 @@
 
 namespace {
 
-const Cli::ProgramText kProgram = {
-    "wrenview", "wrenview [--help] [--version] [Qt options such as -platform NAME]",
-    Wrenview::kProgramHelp};
+const Cli::ProgramText kProgram = {"wrenview", Wrenview::kQtUsage, Wrenview::kProgramHelp};
 
 // Qt's own options that take the next word as their value.
 const std::set<std::string> kQtOptionsWithValue = {
