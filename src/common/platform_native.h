@@ -100,6 +100,8 @@ inline constexpr const char* kLinkRefused = "is a symbolic link; refusing to wri
 
 // ---- The terminal ------------------------------------------------------------------------------
 extern const bool kTerminalSpeaksUtf8;
+void Print(bool toErrors, const std::string& text);
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 bool OutputIsTerminal();
 
 // ---- Environment and programs ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "zav/host.h"
 #include "zav/text.h"
 
 #ifdef _WIN32
@@ -77,5 +78,30 @@ TEST(CodePageTest, WhatTheCodePageCannotHoldIsRefused) {
     EXPECT_EQ(Text::CodePageFromUtf8(text), std::nullopt) << text;
   }
 }
+
+#ifdef _WIN32
+// A console reads the bytes it is given in its output code page (437 here), which is not the
+// files' one: it is handed the characters themselves.
+TEST(CodePageTest, AConsoleShowsTheFilesCharacters) {
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole());
+  const HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                     nullptr);
+  const HANDLE before = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, console);
+  Platform::Print("Z\xFCrich \x80\x81\x9F");
+  SetStdHandle(STD_OUTPUT_HANDLE, before);
+
+  const std::wstring expected = L"Z\u00FCrich \u20AC\x0081\u0178";
+  std::wstring shown(expected.size(), L' ');
+  DWORD read = 0;
+  ReadConsoleOutputCharacterW(console, shown.data(), static_cast<DWORD>(shown.size()), {0, 0},
+                              &read);
+  CloseHandle(console);
+  FreeConsole();
+  EXPECT_EQ(shown, expected);
+}
+#endif
 
 }  // namespace

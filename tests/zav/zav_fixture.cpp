@@ -32,9 +32,10 @@ Outcome ZavCliTest::ZavAsWritten(const std::vector<std::string>& arguments) {
                     (Scratch() / ("run" + std::to_string(++runs_))).string());
 }
 
-Outcome ZavCliTest::Run(const std::string& program, const std::vector<std::string>& arguments) {
+Outcome ZavCliTest::Run(const std::string& program, const std::vector<std::string>& arguments,
+                        Typed typed) {
   Outcome outcome = RunProgram(Startable(program), arguments,
-                               (Scratch() / ("run" + std::to_string(++runs_))).string());
+                               (Scratch() / ("run" + std::to_string(++runs_))).string(), typed);
   outcome.out = Lines(outcome.out);
   outcome.err = Lines(outcome.err);
   return outcome;

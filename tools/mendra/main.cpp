@@ -27,7 +27,7 @@ const Cli::ProgramText kProgram = {
     "says what to do), 2 unknown arguments.\n"};
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "mendra: %s\n", Platform::ForTerminal(message).c_str());
+  Platform::PrintError("mendra: " + message + "\n");
   return 1;
 }
 
