@@ -589,14 +589,6 @@ const bool kTerminalSpeaksUtf8 = false;
 
 namespace {
 
-std::wstring WideFromUtf8(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(),
-                                                      static_cast<int>(text.size()), wide.data(),
-                                                      static_cast<int>(wide.size()))));
-  return wide;
-}
-
 // A text of the system's UTF-16 in UTF-8; a half of a surrogate pair, which has no place in
 // either, becomes U+FFFD.
 std::string Utf8(const wchar_t* wide) {
@@ -638,11 +630,12 @@ void Print(bool toErrors, const std::string& text) {
     return;
   }
   std::fflush(stream);  // what the program wrote through the C runtime comes first
-  const std::wstring wide = WideFromUtf8(Text::Utf8FromCodePage(text));
+  const std::u16string wide = Text::Utf16FromCodePage(text);
   DWORD written = 0;
   for (size_t at = 0; at < wide.size(); at += written) {
     const DWORD piece = static_cast<DWORD>(std::min<size_t>(wide.size() - at, 8192));
-    if (!WriteConsoleW(handle, wide.data() + at, piece, &written, nullptr) || written == 0) return;
+    const auto* units = reinterpret_cast<const wchar_t*>(wide.data()) + at;
+    if (!WriteConsoleW(handle, units, piece, &written, nullptr) || written == 0) return;
   }
 }
 

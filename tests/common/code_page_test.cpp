@@ -47,11 +47,14 @@ TEST(CodePageTest, EveryByteIsTheHostsCharacterAndComesBack) {
   std::string all;
   for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
   EXPECT_EQ(Text::CodePageFromUtf8(Text::Utf8FromCodePage(all)), all);
+  EXPECT_EQ(Text::CodePageFromUtf16(Text::Utf16FromCodePage(all)), all);
 
   for (int byte = 0; byte < 256; ++byte) {
     const std::string one(1, static_cast<char>(byte));
     const std::string utf8 = Text::Utf8FromCodePage(one);
     EXPECT_EQ(Text::CodePageFromUtf8(utf8), one) << byte;
+    const std::u16string utf16 = Text::Utf16FromCodePage(one);
+    EXPECT_EQ(Text::CodePageFromUtf16(utf16), one) << byte;
     const std::string host = HostUtf8(static_cast<char>(byte));
     if (IsUndefined(byte)) {
       const std::string control = {'\xC2', static_cast<char>(byte)};  // U+0081, ...
@@ -77,6 +80,9 @@ TEST(CodePageTest, WhatTheCodePageCannotHoldIsRefused) {
        }) {
     EXPECT_EQ(Text::CodePageFromUtf8(text), std::nullopt) << text;
   }
+  for (const char16_t* text : {u"\u03A9", u"\u0080", u"\xD83D"}) {
+    EXPECT_EQ(Text::CodePageFromUtf16(text), std::nullopt);
+  }
 }
 
 #ifdef _WIN32
@@ -85,9 +91,9 @@ TEST(CodePageTest, WhatTheCodePageCannotHoldIsRefused) {
 TEST(CodePageTest, AConsoleShowsTheFilesCharacters) {
   FreeConsole();
   ASSERT_TRUE(AllocConsole());
-  const HANDLE console = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                     nullptr);
+  const HANDLE console =
+      CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   const HANDLE before = GetStdHandle(STD_OUTPUT_HANDLE);
   SetStdHandle(STD_OUTPUT_HANDLE, console);
   Platform::Print("Z\xFCrich \x80\x81\x9F");
