@@ -1,6 +1,6 @@
 // Text between the terminal and the shared files: the files hold Windows-1252 on every host;
-// the Linux terminal speaks UTF-8; a Windows program writes the files' code page and reads its
-// arguments in UTF-16; JSON is UTF-8 on both.
+// the Linux terminal speaks UTF-8; a Windows program reads its arguments in UTF-16 and writes
+// the files' bytes to a pipe (a console gets UTF-16); JSON is UTF-8 on both.
 
 #include <gtest/gtest.h>
 
