@@ -216,15 +216,24 @@ bool IsSessionDefault(const std::string& name);
 std::string PassedOverTemp(const std::string& name);
 
 // ---- The terminal ------------------------------------------------------------------------------
-// The shared files hold Windows-1252 on every host. A Linux terminal, and the arguments a Linux
-// program is started with, speak UTF-8; on Windows both speak the ANSI code page, as the files
-// do, and nothing is converted.
+// The shared files hold Windows-1252 on every host, and one table turns it into Unicode and back
+// (Text::Utf8FromCodePage). A program's arguments reach it in UTF-8 on every host: on Windows
+// they are read from the command line in UTF-16, so that a character which the ANSI code page
+// lacks is refused rather than handed over as a look-alike ("O" for an omega).
 
-// A text typed at the command line as the files hold it; nothing when it holds a character that
-// has no place in the files' code page (or, on Linux, is not UTF-8).
+// The words the program was started with, after its own name, in UTF-8.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// A word of ProgramArguments as the files hold it; nothing when it holds a character that has no
+// place in the files' code page, or is not UTF-8.
 std::optional<std::string> FromTerminal(const std::string& typed);
-// A text of the files as the terminal shows it.
+// A text of the files in the host's own form: UTF-8 on Linux (for its terminal and its file
+// names), unchanged on Windows, whose file calls take the ANSI code page.
 std::string ForTerminal(const std::string& text);
+// Writes a text of the files on standard output (standard error) as the terminal shows it: in
+// UTF-8 on Linux. On Windows a console is handed the characters themselves, so that it shows
+// them whatever its code page; a pipe or a file gets the files' bytes.
+void Print(const std::string& text);
+void PrintError(const std::string& text);
 // Whether the program's standard output goes to a terminal rather than a pipe or a file.
 bool OutputIsTerminal();
 // Everything on the standard input until its end, its bytes as they came (on Windows too: no

@@ -62,5 +62,9 @@ std::string Utf8FromCodePage(std::string_view bytes);
 // UTF-8 in the shared files' code page; nothing when the text is not UTF-8 or holds a character
 // that Windows-1252 has no place for (it is never written as another one).
 std::optional<std::string> CodePageFromUtf8(std::string_view text);
+// The same for UTF-16, the form of Windows' own calls (one unit a byte: every character of
+// Windows-1252 lies in the first plane).
+std::u16string Utf16FromCodePage(std::string_view bytes);
+std::optional<std::string> CodePageFromUtf16(std::u16string_view text);
 
 }  // namespace Text

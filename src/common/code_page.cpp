@@ -82,4 +82,24 @@ std::optional<std::string> CodePageFromUtf8(std::string_view text) {
   return out;
 }
 
+std::u16string Utf16FromCodePage(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    out.push_back(static_cast<char16_t>(Unicode(static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+std::optional<std::string> CodePageFromUtf16(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char16_t unit : text) {
+    const auto byte = CodePageByte(unit);
+    if (!byte) return std::nullopt;
+    out.push_back(*byte);
+  }
+  return out;
+}
+
 }  // namespace Text

@@ -132,14 +132,20 @@ bool IsSessionDefault(const std::string& name) {
   return CurrentHost().IsSessionDefault(name) || !PassedOverTemp(name).empty();
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return CurrentHost().ProgramArguments(argc, argv);
+}
+
 std::optional<std::string> FromTerminal(const std::string& typed) {
-  if (!CurrentHost().TerminalSpeaksUtf8()) return typed;
   return Text::CodePageFromUtf8(typed);
 }
 
 std::string ForTerminal(const std::string& text) {
   return CurrentHost().TerminalSpeaksUtf8() ? Text::Utf8FromCodePage(text) : text;
 }
+
+void Print(const std::string& text) { CurrentHost().Print(false, text); }
+void PrintError(const std::string& text) { CurrentHost().Print(true, text); }
 
 bool OutputIsTerminal() { return CurrentHost().OutputIsTerminal(); }
 std::string ReadStandardInput() { return Native::ReadStandardInput(); }

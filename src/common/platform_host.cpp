@@ -138,6 +138,10 @@ bool NativeHost::TakeAccess(intptr_t handle, intptr_t model) {
   return Native::TakeAccess(handle, model);
 }
 bool NativeHost::TerminalSpeaksUtf8() { return Native::kTerminalSpeaksUtf8; }
+void NativeHost::Print(bool toErrors, const std::string& text) { Native::Print(toErrors, text); }
+std::vector<std::string> NativeHost::ProgramArguments(int argc, char** argv) {
+  return Native::ProgramArguments(argc, argv);
+}
 bool NativeHost::OutputIsTerminal() { return Native::OutputIsTerminal(); }
 std::string NativeHost::GetEnv(const std::string& name) { return Native::GetEnv(name); }
 

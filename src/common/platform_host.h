@@ -137,8 +137,12 @@ class Host {
   virtual bool TakeAccess(intptr_t handle, intptr_t model) = 0;
 
   // ---- Environment and programs -----------------------------------------------------------------
-  // Whether the terminal and the program's arguments speak UTF-8 rather than the files' code page.
+  // Whether the terminal shows UTF-8 rather than the files' code page.
   virtual bool TerminalSpeaksUtf8() = 0;
+  // Writes a text of the files on standard output or standard error (Platform::Print).
+  virtual void Print(bool toErrors, const std::string& text) = 0;
+  // The words after the program's name, in UTF-8 (Platform::ProgramArguments).
+  virtual std::vector<std::string> ProgramArguments(int argc, char** argv) = 0;
   // Whether the program's standard output goes to a terminal (not a pipe or a file).
   virtual bool OutputIsTerminal() = 0;
   virtual std::string GetEnv(const std::string& name) = 0;
@@ -205,6 +209,8 @@ class NativeHost : public Host {
   bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override;
   bool TakeAccess(intptr_t handle, intptr_t model) override;
   bool TerminalSpeaksUtf8() override;
+  void Print(bool toErrors, const std::string& text) override;
+  std::vector<std::string> ProgramArguments(int argc, char** argv) override;
   bool OutputIsTerminal() override;
   std::string GetEnv(const std::string& name) override;
   void SetEnv(const std::string& name, const std::string& value) override;

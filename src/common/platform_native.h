@@ -100,6 +100,8 @@ inline constexpr const char* kLinkRefused = "is a symbolic link; refusing to wri
 
 // ---- The terminal ------------------------------------------------------------------------------
 extern const bool kTerminalSpeaksUtf8;
+void Print(bool toErrors, const std::string& text);
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 bool OutputIsTerminal();
 // Everything on the standard input, its bytes as they came (no line-end translation).
 std::string ReadStandardInput();

@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cerrno>
@@ -192,6 +193,16 @@ int64_t FileClockNow() {
 const int64_t kLocalStampMargin = 0;
 
 const bool kTerminalSpeaksUtf8 = true;
+
+void Print(bool toErrors, const std::string& text) {
+  const std::string shown = Text::Utf8FromCodePage(text);
+  std::fwrite(shown.data(), 1, shown.size(), toErrors ? stderr : stdout);
+}
+
+// The words as the caller passed them: a Linux terminal and scripts speak UTF-8.
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
 
 bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 

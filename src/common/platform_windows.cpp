@@ -6,6 +6,7 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+#include <shellapi.h>
 // Win32 spells these as macros; the layer's own functions of the same names come first.
 #undef DeleteFile
 #undef ReplaceFile
@@ -589,6 +590,31 @@ const int64_t kLocalStampMargin = 50000000;
 
 const bool kTerminalSpeaksUtf8 = false;
 
+namespace {
+
+// A text of the system's UTF-16 in UTF-8; a half of a surrogate pair, which has no place in
+// either, becomes U+FFFD.
+std::string Utf8(const wchar_t* wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(std::max(n, 1)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
+  text.pop_back();  // the NUL that ended it
+  return text;
+}
+
+}  // namespace
+
+// The C runtime's argv holds the words in the ANSI code page, where a character that it lacks
+// has already become a look-alike or "?": the words are taken from the command line in UTF-16.
+std::vector<std::string> ProgramArguments(int, char**) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> out;
+  for (int i = 1; words && i < count; ++i) out.push_back(Utf8(words[i]));
+  LocalFree(words);
+  return out;
+}
+
 // A console has a mode; a pipe, a file or the null device has none.
 bool OutputIsTerminal() {
   DWORD mode = 0;
@@ -603,6 +629,27 @@ std::string ReadStandardInput() {
   size_t got = 0;
   while ((got = std::fread(piece, 1, sizeof piece, stdin)) > 0) bytes.append(piece, got);
   return bytes;
+}
+
+// A console would read bytes in its output code page (850 or 437 unless changed, not the ANSI
+// one), and the C runtime of Wine in the ANSI one: a console is given the text in UTF-16, from
+// the files' own table. A pipe or a file gets the files' bytes.
+void Print(bool toErrors, const std::string& text) {
+  FILE* stream = toErrors ? stderr : stdout;
+  const HANDLE handle = GetStdHandle(toErrors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(handle, &mode)) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return;
+  }
+  std::fflush(stream);  // what the program wrote through the C runtime comes first
+  const std::u16string wide = Text::Utf16FromCodePage(text);
+  DWORD written = 0;
+  for (size_t at = 0; at < wide.size(); at += written) {
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(wide.size() - at, 8192));
+    const auto* units = reinterpret_cast<const wchar_t*>(wide.data()) + at;
+    if (!WriteConsoleW(handle, units, piece, &written, nullptr) || written == 0) return;
+  }
 }
 
 void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }

@@ -99,6 +99,10 @@ class WrappingHost : public Host {
     return inner_.TakeAccess(handle, model);
   }
   bool TerminalSpeaksUtf8() override { return inner_.TerminalSpeaksUtf8(); }
+  void Print(bool toErrors, const std::string& text) override { inner_.Print(toErrors, text); }
+  std::vector<std::string> ProgramArguments(int argc, char** argv) override {
+    return inner_.ProgramArguments(argc, argv);
+  }
   bool OutputIsTerminal() override { return inner_.OutputIsTerminal(); }
   std::string GetEnv(const std::string& name) override { return inner_.GetEnv(name); }
   void SetEnv(const std::string& name, const std::string& value) override {

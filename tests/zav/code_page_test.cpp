@@ -1,5 +1,6 @@
 // Text between the terminal and the shared files: the files hold Windows-1252 on every host;
-// the Linux terminal speaks UTF-8, a Windows console the ANSI code page; JSON is UTF-8 on both.
+// the Linux terminal speaks UTF-8; a Windows program reads its arguments in UTF-16 and writes
+// the files' bytes to a pipe (a console gets UTF-16); JSON is UTF-8 on both.
 
 #include <gtest/gtest.h>
 
@@ -40,28 +41,47 @@ TEST_F(ZavCodePageTest, TextIsStoredInTheCodePageAndShownAsTheTerminalSpeaks) {
       << json.out;
 }
 
-#ifndef _WIN32
-// What the code page cannot hold is refused, never stored as something else.
+// The five bytes that Windows-1252 leaves undefined are the control characters of the same number
+// (U+0081, U+008D, U+008F, U+0090, U+009D), as Windows maps them, in and out.
+TEST_F(ZavCodePageTest, TheUndefinedBytesAreTheirControlCharacters) {
+  MakeDemoDrive();
+  const std::string stored = "<\x81\x8D\x8F\x90\x9D>";
+  const std::string utf8 = "<\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D>";
+#ifdef _WIN32
+  const std::string typed = stored;
+#else
+  const std::string typed = utf8;
+#endif
+  ASSERT_EQ(Zav({"set", "C:\\Bank", "Odd", typed}).status, 0);
+  EXPECT_EQ(ReadBytes("C:\\Bank"), "Odd=" + stored + "\r\n");
+  EXPECT_EQ(Zav({"get", "C:\\Bank", "Odd"}).out, typed + "\n");
+  const Outcome json = Zav({"list", "--json", "C:\\Bank"});
+  EXPECT_NE(json.out.find("\"value\": \"" + utf8 + "\""), std::string::npos) << json.out;
+}
+
+// What the code page cannot hold is refused, never stored as something else: on Windows too,
+// where the ANSI code page would have made an omega an "O".
 TEST_F(ZavCodePageTest, ACharacterOutsideTheCodePageIsRefused) {
   MakeDemoDrive();
   const auto before = DriveFiles();
-  for (const std::string& typed : {std::string("\xCE\xA9mega"),  // Greek capital omega
-                                   std::string("Z\xFCrich")}) {  // not UTF-8 at all
+  std::vector<std::string> refused = {"\xCE\xA9mega",  // Greek capital omega
+                                      "\xC2\x80"};     // U+0080: 0x80 is the euro sign
+#ifndef _WIN32
+  refused.push_back("Z\xFCrich");  // not UTF-8 at all; a Windows command line is always Unicode
+#endif
+  for (const std::string& typed : refused) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"set", "C:\\Bank", "Town", typed},
           {"set", "C:\\Bank", typed, "1"},
           {"send", typed}}) {
-      const Outcome outcome = Zav(arguments);
+      const Outcome outcome = ZavTypedInUtf8(arguments);
       EXPECT_EQ(outcome.status, 2) << arguments[0];
-      EXPECT_NE(outcome.err.find("[" + typed +
-                                 "] holds a character that the shared files "
-                                 "cannot hold"),
+      EXPECT_NE(outcome.err.find("holds a character that the shared files cannot hold"),
                 std::string::npos)
           << outcome.err;
     }
   }
   EXPECT_EQ(DriveFiles(), before);
 }
-#endif
 
 }  // namespace

@@ -46,6 +46,14 @@ std::string Quoted(const std::string& argument) {
   return quoted + "\"";
 }
 
+std::wstring Wide(const std::string& text, UINT codePage) {
+  std::wstring wide(text.size() + 1, L'\0');
+  wide.resize(static_cast<size_t>(MultiByteToWideChar(codePage, 0, text.data(),
+                                                      static_cast<int>(text.size()), wide.data(),
+                                                      static_cast<int>(wide.size()))));
+  return wide;
+}
+
 HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -57,22 +65,24 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
 
 RunningProgram::RunningProgram(const std::string& program,
                                const std::vector<std::string>& arguments,
-                               const std::string& outputs, const std::string& input)
+                               const std::string& outputs, const std::string& input,
+                               [[maybe_unused]] Typed typed)
     : outputs_(outputs) {
   const std::string in = outputs + ".in";
   std::ofstream(in, std::ios::binary) << input;
 #ifdef _WIN32
   std::string line = Quoted(program);
   for (const auto& argument : arguments) line += " " + Quoted(argument);
-  STARTUPINFOA startup{};
+  std::wstring wideLine = Wide(line, typed == Typed::kUtf8 ? CP_UTF8 : CP_ACP);
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = Inheritable(in, GENERIC_READ, OPEN_EXISTING);
   startup.hStdOutput = Inheritable(outputs + ".out", GENERIC_WRITE, CREATE_ALWAYS);
   startup.hStdError = Inheritable(outputs + ".err", GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION process{};
-  if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &startup, &process)) {
+  if (CreateProcessW(Wide(program, CP_ACP).c_str(), wideLine.data(), nullptr, nullptr, TRUE, 0,
+                     nullptr, nullptr, &startup, &process)) {
     CloseHandle(process.hThread);
     process_ = reinterpret_cast<intptr_t>(process.hProcess);
   }
@@ -134,7 +144,7 @@ Outcome RunningProgram::Finish() {
 }
 
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& outputs, const std::string& input) {
-  RunningProgram running(program, arguments, outputs, input);
+                   const std::string& outputs, const std::string& input, Typed typed) {
+  RunningProgram running(program, arguments, outputs, input, typed);
   return running.Finish();
 }

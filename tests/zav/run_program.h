@@ -12,12 +12,18 @@ struct Outcome {
   std::string out, err;  // line ends as the program wrote them
 };
 
+// How the arguments are typed. Linux hands their bytes over as they are; Windows starts a
+// program with a command line in UTF-16, made from the ANSI code page (as CreateProcessA makes
+// it) or from UTF-8, which carries characters that the ANSI code page lacks.
+enum class Typed { kAnsi, kUtf8 };
+
 class RunningProgram {
  public:
   // `program` is a host path; the outputs go to files named `outputs`.out and .err. The
   // standard input holds `input` (through the file `outputs`.in), or nothing.
   RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::string& outputs, const std::string& input = "");
+                 const std::string& outputs, const std::string& input = "",
+                 Typed typed = Typed::kAnsi);
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -34,4 +40,5 @@ class RunningProgram {
 };
 
 Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::string& outputs, const std::string& input = "");
+                   const std::string& outputs, const std::string& input = "",
+                 Typed typed = Typed::kAnsi);

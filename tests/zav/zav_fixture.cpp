@@ -41,9 +41,10 @@ Outcome ZavCliTest::ZavWithInput(const std::vector<std::string>& arguments,
   return outcome;
 }
 
-Outcome ZavCliTest::Run(const std::string& program, const std::vector<std::string>& arguments) {
+Outcome ZavCliTest::Run(const std::string& program, const std::vector<std::string>& arguments,
+                        Typed typed) {
   Outcome outcome = RunProgram(Startable(program), arguments,
-                               (Scratch() / ("run" + std::to_string(++runs_))).string());
+                               (Scratch() / ("run" + std::to_string(++runs_))).string(), "", typed);
   outcome.out = Lines(outcome.out);
   outcome.err = Lines(outcome.err);
   return outcome;

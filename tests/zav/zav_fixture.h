@@ -15,11 +15,16 @@ class ZavCliTest : public ZavTest {
  protected:
   // Runs the program with the arguments; line ends come back as "\n".
   Outcome Zav(const std::vector<std::string>& arguments) { return Run(ZAV_PROGRAM, arguments); }
-  Outcome Run(const std::string& program, const std::vector<std::string>& arguments);
+  Outcome Run(const std::string& program, const std::vector<std::string>& arguments,
+              Typed typed = Typed::kAnsi);
   // The same, with `input` on its standard input.
   Outcome ZavWithInput(const std::vector<std::string>& arguments, const std::string& input);
   // The same, with every byte as the program wrote it.
   Outcome ZavAsWritten(const std::vector<std::string>& arguments);
+  // The same, the arguments typed in UTF-8 on every host (see Typed).
+  Outcome ZavTypedInUtf8(const std::vector<std::string>& arguments) {
+    return Run(ZAV_PROGRAM, arguments, Typed::kUtf8);
+  }
   std::unique_ptr<RunningProgram> Start(const std::vector<std::string>& arguments);
   // `zav demo` on the test's drive C:.
   void MakeDemoDrive();

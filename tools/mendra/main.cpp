@@ -22,7 +22,7 @@ constexpr int64_t kStatusLimit = Layout::kLongestSoundStatus;
 const Cli::ProgramText kProgram = {"mendra", Mendra::kUsage, Mendra::kHelp};
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "mendra: %s\n", Platform::ForTerminal(message).c_str());
+  Platform::PrintError("mendra: " + message + "\n");
   return 1;
 }
 

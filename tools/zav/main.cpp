@@ -115,8 +115,8 @@ int Run(const Command& command, std::vector<std::string> words) {
     }
     return Zav::ExitStatus(command.run(args));
   } catch (const Zav::Failure& failure) {
-    std::fprintf(stderr, "zav %s: %s\n", command.name,
-                 Platform::ForTerminal(Zav::QuotedLines(failure.message)).c_str());
+    Platform::PrintError(std::string("zav ") + command.name + ": " +
+                         Zav::QuotedLines(failure.message) + "\n");
     return Zav::ExitStatus(failure.ending);
   }
 }
@@ -141,7 +141,7 @@ int Help(const std::vector<std::string>& rest) {
 
 int main(int argc, char** argv) {
   const Cli::ProgramText& program = Zav::ZavProgram();
-  std::vector<std::string> words(argv + 1, argv + argc);
+  std::vector<std::string> words = Platform::ProgramArguments(argc, argv);
   if (words.empty()) return Cli::RefuseUsage(program, "no command given (see zav --help)");
   // Options before the command are the command's: zav --json apps is zav apps --json.
   size_t at = 0;

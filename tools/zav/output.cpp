@@ -95,8 +95,7 @@ class Output {
  private:
   static constexpr size_t kPiece = 64 * 1024;
   void Flush() {
-    const std::string out = Platform::ForTerminal(pending_);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    Platform::Print(pending_);
     pending_.clear();
   }
   std::string pending_;

@@ -45,10 +45,10 @@ int main(int argc, char** argv) {
   Wrenview::Win32Window window;
   Wrenview::WindowLoad(window);
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageA(window.Handle(), &message)) continue;  // Tab between the controls
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(window.Handle(), &message)) continue;  // Tab between the controls
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
   return 0;
 }

@@ -9,13 +9,14 @@
 #include "window/win32/control_names.h"
 #include "window/win32/dialog_font.h"
 #include "window/win32/icon.h"
+#include "window/win32/wide_text.h"
 #include "window/wrenview.h"
 
 namespace Wrenview {
 
 namespace {
 
-constexpr char kWindowClass[] = "Wrenview";
+constexpr wchar_t kWindowClass[] = L"Wrenview";
 
 int ScreenDpi() {
   HDC screen = GetDC(nullptr);
@@ -28,14 +29,14 @@ void RegisterWindowClass() {
   static const bool registered = [] {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    WNDCLASSEXA windowClass = {};
+    WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;  // until the window knows its object
+    windowClass.lpfnWndProc = DefWindowProcW;  // until the window knows its object
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClassExA(&windowClass) != 0;
+    return RegisterClassExW(&windowClass) != 0;
   }();
   (void)registered;
 }
@@ -52,12 +53,13 @@ Win32Window::Win32Window(std::function<void()> endProgram)
   RECT client = {0, 0, MulDiv(Layout::kWindow.width, dpi_, 1440),
                  MulDiv(Layout::kWindow.height, dpi_, 1440)};
   AdjustWindowRectEx(&client, kWindowStyle, FALSE, 0);
-  window_ = CreateWindowExA(0, kWindowClass, kLoadingCaption, kWindowStyle, CW_USEDEFAULT,
-                            CW_USEDEFAULT, client.right - client.left, client.bottom - client.top,
-                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  window_ =
+      CreateWindowExW(0, kWindowClass, Wide(kLoadingCaption).c_str(), kWindowStyle, CW_USEDEFAULT,
+                      CW_USEDEFAULT, client.right - client.left, client.bottom - client.top,
+                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   NameControl(window_, "Window");
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc));
   icons_[0] = MakeWindowIcon(GetSystemMetrics(SM_CXICON));
   icons_[1] = MakeWindowIcon(GetSystemMetrics(SM_CXSMICON));
   SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons_[0]));
@@ -86,9 +88,10 @@ HWND Win32Window::Make(const char* className, const char* name, const char* text
                        int frameLeft, int frameTop, int left, int top, int width, int height,
                        DWORD extendedStyle) {
   const auto px = [this](int twips) { return MulDiv(twips, dpi_, 1440); };
-  HWND control = CreateWindowExA(extendedStyle, className, text, kChild | style,
-                                 px(frameLeft + left), px(frameTop + top), px(width), px(height),
-                                 window_, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND control =
+      CreateWindowExW(extendedStyle, Wide(className).c_str(), Wide(text).c_str(), kChild | style,
+                      px(frameLeft + left), px(frameTop + top), px(width), px(height), window_,
+                      nullptr, GetModuleHandleA(nullptr), nullptr);
   NameControl(control, name);
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (width == 0) FitToText(control, text);
@@ -147,7 +150,8 @@ void Win32Window::FitToText(HWND label, const std::string& text) {
   HDC dc = GetDC(label);
   HGDIOBJ old = SelectObject(dc, font_);
   SIZE size = {};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  const std::wstring shown = Wide(text);
+  GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
   TEXTMETRICA metrics = {};
   GetTextMetricsA(dc, &metrics);
   SelectObject(dc, old);
@@ -162,18 +166,18 @@ void Win32Window::InstallHooks() {
   Platform::SetPendingEventsHook([] {
     const DWORD start = GetTickCount();
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {  // for the main loop, which ends on it
         PostQuitMessage(static_cast<int>(message.wParam));
         break;
       }
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
       if (static_cast<LONG>(message.time - start) > 0) break;
     }
   });
   Platform::SetMessageBoxHook([this](const std::string& title, const std::string& text) {
-    MessageBoxA(window_, text.c_str(), title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(window_, Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_ICONEXCLAMATION);
   });
 }
 

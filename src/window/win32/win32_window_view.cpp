@@ -3,6 +3,7 @@
 // scroll message, BM_SETCHECK no click, LB_RESETCONTENT no change of selection.
 
 #include "zav/host.h"
+#include "window/win32/wide_text.h"
 #include "window/win32/win32_window.h"
 #include "window/wrenview.h"
 
@@ -11,11 +12,13 @@ namespace Wrenview {
 namespace {
 
 std::string TextOf(HWND control) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(
-      static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
-  return text;
+      static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return CodePageText(text);
 }
+
+void SetText(HWND control, const std::string& text) { SetWindowTextW(control, Wide(text).c_str()); }
 
 bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
@@ -26,9 +29,7 @@ void Win32Window::ShowWindow() {
   UpdateWindow(window_);
 }
 
-void Win32Window::SetCaption(const std::string& caption) {
-  SetWindowTextA(window_, caption.c_str());
-}
+void Win32Window::SetCaption(const std::string& caption) { SetText(window_, caption); }
 
 void Win32Window::EndProgram() {
   if (endProgram_) {
@@ -64,7 +65,7 @@ void Win32Window::SetExtremeChecked(bool checked) {
   ExtremeClick(*this);
 }
 
-void Win32Window::SetPulseText(const std::string& text) { SetWindowTextA(tPulse_, text.c_str()); }
+void Win32Window::SetPulseText(const std::string& text) { SetText(tPulse_, text); }
 
 // Pressed: a sunken edge in place of the flat one-pixel border.
 void Win32Window::SetRefreshPressed(int index, bool pressed) {
@@ -84,28 +85,29 @@ void Win32Window::ClearInterfaces() { SendMessageA(lInterfaces_, LB_RESETCONTENT
 
 // The item holds the key's bytes, so that the databank is asked with exactly the key it holds.
 void Win32Window::AddInterface(const std::string& key) {
-  SendMessageA(lInterfaces_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(key.c_str()));
+  SendMessageW(lInterfaces_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(key).c_str()));
 }
 
 std::string Win32Window::SelectedInterface() const {
   const LRESULT row = SendMessageA(lInterfaces_, LB_GETCURSEL, 0, 0);
   if (row == LB_ERR) return {};
-  std::string key(static_cast<size_t>(SendMessageA(lInterfaces_, LB_GETTEXTLEN, row, 0)) + 1, '\0');
+  std::wstring key(static_cast<size_t>(SendMessageW(lInterfaces_, LB_GETTEXTLEN, row, 0)) + 1,
+                   L'\0');
   key.resize(static_cast<size_t>(
-      SendMessageA(lInterfaces_, LB_GETTEXT, row, reinterpret_cast<LPARAM>(key.data()))));
-  return key;
+      SendMessageW(lInterfaces_, LB_GETTEXT, row, reinterpret_cast<LPARAM>(key.data()))));
+  return CodePageText(key);
 }
 
 // The spy sets these at every tick, mostly to what they already show.
 void Win32Window::SetSizeText(const std::string& text) {
   if (TextOf(lSize_) == text) return;
-  SetWindowTextA(lSize_, text.c_str());
+  SetText(lSize_, text);
   FitToText(lSize_, text);
 }
 
 void Win32Window::SetModifiedText(const std::string& text) {
   if (TextOf(lModified_) == text) return;
-  SetWindowTextA(lModified_, text.c_str());
+  SetText(lModified_, text);
   FitToText(lModified_, text);
 }
 
@@ -114,7 +116,7 @@ bool Win32Window::ContentsChecked() const { return Checked(cContens_); }
 void Win32Window::SetContents(const std::string& text) {
   if (text == contents_) return;
   contents_ = text;
-  SetWindowTextA(tContens_, text.c_str());
+  SetText(tContens_, text);
 }
 
 // SetTimer with the same identifier replaces the interval.

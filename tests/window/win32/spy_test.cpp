@@ -75,6 +75,28 @@ TEST_F(Win32SpyTest, RefreshListsTheInterfaceFilesNowNamed) {
   EXPECT_EQ(Item(1), "Mendra Interface");
 }
 
+// The list and the contents show the characters that every ZAV program shows for the bytes, the
+// five that Windows-1252 leaves undefined included, whatever the machine's ANSI code page; the
+// item asks for the file with the key's own bytes.
+TEST_F(Win32SpyTest, TheFilesCharactersAreShownAsEveryProgramShowsThem) {
+  AddRootEntry("Z\xFCrich \x80\x81\x9D interface", "C:\\ZAV\\Zurich.POF");
+  WriteBytes("C:\\ZAV\\Zurich.POF",
+             "--- Entry by VOK Default on 07-05-2003 14:03:27.53125\r\nGr\xFC\xDF"
+             "e \x8D\x9F\r\n");
+  MoveStampOn(kRoot);
+  Click(Find("lRefresh1"));
+  ASSERT_EQ(Count(), 2);
+  wchar_t item[64] = {};
+  SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(item));
+  EXPECT_EQ(std::wstring(item), L"Z\u00FCrich \u20AC\x0081\x009D interface")
+      << "ANSI code page " << GetACP();
+  Click(Find("cContens"));
+  ClickItem(1);
+  wchar_t contents[64] = {};
+  GetWindowTextW(Find("tContens"), contents, 64);
+  EXPECT_EQ(std::wstring(contents), L"Gr\u00FC\u00DFe \x008D\u0178\r\n");
+}
+
 // A key that names a folder or a file that is not there shows nothing and changes nothing.
 TEST_F(Win32SpyTest, AKeyNamingAFolderOrAMissingFileLeavesTheDisplay) {
   MakeFolder("C:\\ZAV\\Folder.POF");
