@@ -279,17 +279,11 @@ struct LocalTime {
 LocalTime Now();
 // Seconds since local midnight as a 32-bit float, the system's "timer".
 float Timer();
-// Seconds since 1970-01-01 UTC, by which the age of a file left behind is judged.
-int64_t SecondsSinceEpoch();
+// (SecondsSinceEpoch, MonotonicSeconds and Yield are public: "zav/host.h".)
 
 // ---- Random numbers -------------------------------------------------------------------------
 
 void Randomize(double seed);
 double Random();  // uniform in [0, 1)
-
-// ---- Waiting --------------------------------------------------------------------------------
-
-// Gives the processor away for a moment inside a polling wait.
-void Yield(int milliseconds);
 
 }  // namespace Platform

@@ -3,8 +3,6 @@
 
 #include "common/platform_host.h"
 
-#include <chrono>
-
 #include "common/platform_native.h"
 
 namespace Platform {
@@ -28,15 +26,16 @@ void UseHost(Host* host) {
 LocalTime NativeHost::Now() { return Native::Now(); }
 double NativeHost::SecondsSinceMidnight() { return Native::SecondsSinceMidnight(); }
 
-int64_t NativeHost::SecondsSinceEpoch() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+int64_t NativeHost::SecondsSinceEpoch() { return Native::SecondsSinceEpoch(); }
+
+std::optional<LocalTime> NativeHost::LocalTimeAt(int64_t secondsSinceEpoch) {
+  return Native::LocalTimeAt(secondsSinceEpoch);
 }
 
 std::string NativeHost::GeneralDateTime(int64_t secondsSinceEpoch) {
   return Native::GeneralDateTime(secondsSinceEpoch);
 }
+double NativeHost::MonotonicSeconds() { return Native::MonotonicSeconds(); }
 std::string NativeHost::ExecutablePath() { return Native::ExecutablePath(); }
 void NativeHost::Sleep(int milliseconds) { Native::Sleep(milliseconds); }
 int64_t NativeHost::FileClockNow() { return Native::FileClockNow(); }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,13 @@ class Host {
   virtual double SecondsSinceMidnight() = 0;
   // Seconds since 1970-01-01 UTC: the clock that leftovers' ages are judged by.
   virtual int64_t SecondsSinceEpoch() = 0;
+  // The local date and time of a moment; nothing when the host cannot tell it.
+  virtual std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) = 0;
   // A moment in the host's general date-and-time form, local time. Touches no file.
   virtual std::string GeneralDateTime(int64_t secondsSinceEpoch) = 0;
+  // Seconds on a clock that only moves forward, from a start of the host's choosing: what a
+  // wait measures its length by, untouched by changes of the time of day.
+  virtual double MonotonicSeconds() = 0;
   // The running program's path in Windows form; empty when it cannot be told.
   virtual std::string ExecutablePath() = 0;
   // Gives the processor away for at least this long.
@@ -166,7 +172,9 @@ class NativeHost : public Host {
   LocalTime Now() override;
   double SecondsSinceMidnight() override;
   int64_t SecondsSinceEpoch() override;
+  std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) override;
   std::string GeneralDateTime(int64_t secondsSinceEpoch) override;
+  double MonotonicSeconds() override;
   std::string ExecutablePath() override;
   void Sleep(int milliseconds) override;
   int64_t FileClockNow() override;

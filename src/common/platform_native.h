@@ -23,8 +23,11 @@ inline constexpr std::chrono::seconds kWriterPatience{5};
 
 // ---- Clock and program -----------------------------------------------------------------------
 LocalTime Now();
-std::string GeneralDateTime(int64_t secondsSinceEpoch);
 double SecondsSinceMidnight();
+int64_t SecondsSinceEpoch();
+std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch);
+std::string GeneralDateTime(int64_t secondsSinceEpoch);
+double MonotonicSeconds();
 std::string ExecutablePath();
 void Sleep(int milliseconds);
 int64_t FileClockNow();

@@ -150,12 +150,11 @@ int WaitForProgram(intptr_t program) {
 void KillProgram(intptr_t program) { kill(static_cast<pid_t>(program), SIGKILL); }
 
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {
-  const time_t t = static_cast<time_t>(secondsSinceEpoch);
-  struct tm tm;
-  if (!localtime_r(&t, &tm)) return {};
+  const std::optional<LocalTime> t = LocalTimeAt(secondsSinceEpoch);
+  if (!t) return {};
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t->year, t->month, t->day,
+                t->hour, t->minute, t->second);
   return buffer;
 }
 
@@ -168,11 +167,21 @@ std::string ExecutablePath() {
 
 // ---- Clock -------------------------------------------------------------------------------
 
-LocalTime Now() {
-  const time_t t = time(nullptr);
+std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) {
+  const time_t t = static_cast<time_t>(secondsSinceEpoch);
   struct tm tm {};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  if (!localtime_r(&t, &tm)) return std::nullopt;
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+LocalTime Now() { return LocalTimeAt(SecondsSinceEpoch()).value_or(LocalTime{}); }
+
+int64_t SecondsSinceEpoch() { return static_cast<int64_t>(time(nullptr)); }
+
+double MonotonicSeconds() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
 double SecondsSinceMidnight() {

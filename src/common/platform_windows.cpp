@@ -546,10 +546,13 @@ double SecondsSinceMidnight() {
   return t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0;
 }
 
-// The user's short date and long time, in the local time of that moment (its own daylight
-// saving rule, not today's).
-std::string GeneralDateTime(int64_t secondsSinceEpoch) {
-  if (secondsSinceEpoch < -kSeconds1601To1970) return {};
+int64_t SecondsSinceEpoch() { return FileClockNow() / 1000000000; }
+
+namespace {
+
+// A moment in the local time of that moment (its own daylight saving rule, not today's).
+std::optional<SYSTEMTIME> LocalSystemTime(int64_t secondsSinceEpoch) {
+  if (secondsSinceEpoch < -kSeconds1601To1970) return std::nullopt;
   const uint64_t ticks =
       static_cast<uint64_t>(secondsSinceEpoch + kSeconds1601To1970) * kTicksPerSecond;
   const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
@@ -557,8 +560,32 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch) {
   SYSTEMTIME local;
   if (!FileTimeToSystemTime(&time, &utc) ||
       !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-    return {};
+    return std::nullopt;
   }
+  return local;
+}
+
+}  // namespace
+
+std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) {
+  const std::optional<SYSTEMTIME> t = LocalSystemTime(secondsSinceEpoch);
+  if (!t) return std::nullopt;
+  return LocalTime{t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute, t->wSecond};
+}
+
+double MonotonicSeconds() {
+  LARGE_INTEGER count;
+  LARGE_INTEGER perSecond;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&perSecond);
+  return static_cast<double>(count.QuadPart) / static_cast<double>(perSecond.QuadPart);
+}
+
+// The user's short date and long time.
+std::string GeneralDateTime(int64_t secondsSinceEpoch) {
+  const std::optional<SYSTEMTIME> found = LocalSystemTime(secondsSinceEpoch);
+  if (!found) return {};
+  const SYSTEMTIME local = *found;
   char date[128];
   char clock[128];
   if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, date, sizeof date) ||

@@ -14,9 +14,13 @@ class WrappingHost : public Host {
   LocalTime Now() override { return inner_.Now(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   int64_t SecondsSinceEpoch() override { return inner_.SecondsSinceEpoch(); }
+  std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) override {
+    return inner_.LocalTimeAt(secondsSinceEpoch);
+  }
   std::string GeneralDateTime(int64_t secondsSinceEpoch) override {
     return inner_.GeneralDateTime(secondsSinceEpoch);
   }
+  double MonotonicSeconds() override { return inner_.MonotonicSeconds(); }
   std::string ExecutablePath() override { return inner_.ExecutablePath(); }
   void Sleep(int milliseconds) override { inner_.Sleep(milliseconds); }
   int64_t FileClockNow() override { return inner_.FileClockNow(); }
