@@ -156,14 +156,4 @@ bool NativeHost::StartProgram(const std::string& commandLine, int32_t windowStyl
   return Native::StartProgram(commandLine, windowStyle);
 }
 
-intptr_t NativeHost::StartWaitableProgram(const std::string& commandLine) {
-  return Native::StartWaitableProgram(commandLine);
-}
-int NativeHost::WaitForProgram(intptr_t program) { return Native::WaitForProgram(program); }
-void NativeHost::KillProgram(intptr_t program) { Native::KillProgram(program); }
-
-bool NativeHost::MarkHidden(const std::string& path, bool asSystemFile) {
-  return Native::MarkHidden(path, asSystemFile);
-}
-
 }  // namespace Platform

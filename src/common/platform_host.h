@@ -157,13 +157,6 @@ class Host {
   virtual bool IsSessionDefault(const std::string& name) = 0;
   // Starts a program and lets it run; false when it cannot be started.
   virtual bool StartProgram(const std::string& commandLine, int32_t windowStyle) = 0;
-  // Starts a program to wait for or kill: 0 on failure. The wait gives its exit code, -1 when
-  // it was killed or cannot be waited for.
-  virtual intptr_t StartWaitableProgram(const std::string& commandLine) = 0;
-  virtual int WaitForProgram(intptr_t program) = 0;
-  virtual void KillProgram(intptr_t program) = 0;
-  // Gives a file the hidden (or system) attribute; false where the host has none.
-  virtual bool MarkHidden(const std::string& path, bool asSystemFile) = 0;
 };
 
 // This computer's host; every method does what the host itself does.
@@ -224,10 +217,6 @@ class NativeHost : public Host {
   void SetEnv(const std::string& name, const std::string& value) override;
   bool IsSessionDefault(const std::string& name) override;
   bool StartProgram(const std::string& commandLine, int32_t windowStyle) override;
-  intptr_t StartWaitableProgram(const std::string& commandLine) override;
-  int WaitForProgram(intptr_t program) override;
-  void KillProgram(intptr_t program) override;
-  bool MarkHidden(const std::string& path, bool asSystemFile) override;
 };
 
 // The host the layer uses: the native one unless UseHost put another in its place.

@@ -114,9 +114,5 @@ std::string GetEnv(const std::string& name);
 void SetEnv(const std::string& name, const std::string& value);
 bool IsSessionDefault(const std::string& name);
 bool StartProgram(const std::string& commandLine, int32_t windowStyle);
-intptr_t StartWaitableProgram(const std::string& commandLine);
-int WaitForProgram(intptr_t program);
-void KillProgram(intptr_t program);
-bool MarkHidden(const std::string& path, bool asSystemFile);
 
 }  // namespace Platform::Native

@@ -133,22 +133,6 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   return true;
 }
 
-bool MarkHidden(const std::string& /*path*/, bool /*asSystemFile*/) { return false; }
-
-intptr_t StartWaitableProgram(const std::string& commandLine) { return Spawn(commandLine); }
-
-int WaitForProgram(intptr_t program) {
-  int status = 0;
-  pid_t rc;
-  do {
-    rc = waitpid(static_cast<pid_t>(program), &status, 0);
-  } while (rc < 0 && errno == EINTR);
-  if (rc < 0 || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-void KillProgram(intptr_t program) { kill(static_cast<pid_t>(program), SIGKILL); }
-
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {
   const std::optional<LocalTime> t = LocalTimeAt(secondsSinceEpoch);
   if (!t) return {};

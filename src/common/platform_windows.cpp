@@ -505,33 +505,6 @@ bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   return true;
 }
 
-bool MarkHidden(const std::string& path, bool asSystemFile) {
-  const DWORD attribute = asSystemFile ? FILE_ATTRIBUTE_SYSTEM : FILE_ATTRIBUTE_HIDDEN;
-  return SetFileAttributesA(ToHost(path).c_str(), attribute) != 0;
-}
-
-// The process handle stands for the program; the exit code 137 marks a kill, as on POSIX.
-constexpr UINT kKilled = 137;
-
-intptr_t StartWaitableProgram(const std::string& commandLine) {
-  PROCESS_INFORMATION process{};
-  if (!Spawn(commandLine, 6, process)) return 0;
-  return reinterpret_cast<intptr_t>(process.hProcess);
-}
-
-int WaitForProgram(intptr_t program) {
-  const HANDLE process = reinterpret_cast<HANDLE>(program);
-  DWORD code = 0;
-  const bool waited = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
-                      GetExitCodeProcess(process, &code);
-  CloseHandle(process);
-  return waited && code != kKilled ? static_cast<int>(code) : -1;
-}
-
-void KillProgram(intptr_t program) {
-  TerminateProcess(reinterpret_cast<HANDLE>(program), kKilled);
-}
-
 // ---- Clock -------------------------------------------------------------------------------
 
 LocalTime Now() {

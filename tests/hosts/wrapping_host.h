@@ -116,14 +116,6 @@ class WrappingHost : public Host {
   bool StartProgram(const std::string& commandLine, int32_t windowStyle) override {
     return inner_.StartProgram(commandLine, windowStyle);
   }
-  intptr_t StartWaitableProgram(const std::string& commandLine) override {
-    return inner_.StartWaitableProgram(commandLine);
-  }
-  int WaitForProgram(intptr_t program) override { return inner_.WaitForProgram(program); }
-  void KillProgram(intptr_t program) override { inner_.KillProgram(program); }
-  bool MarkHidden(const std::string& path, bool asSystemFile) override {
-    return inner_.MarkHidden(path, asSystemFile);
-  }
 
  protected:
   Host& inner_;
