@@ -91,7 +91,7 @@ bool NativeHost::Delete(const std::string& path, const AboutToMove& aboutToMove)
 intptr_t NativeHost::CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
   return Native::CreateLock(path, text, seen);
 }
-int NativeHost::DeleteLock(intptr_t handle, const std::string& path) {
+Answer NativeHost::DeleteLock(intptr_t handle, const std::string& path) {
   return Native::DeleteLock(handle, path);
 }
 std::string NativeHost::ProcessOwner() { return Native::ProcessOwner(); }
@@ -126,7 +126,7 @@ intptr_t NativeHost::Pin(intptr_t handle) { return Native::Pin(handle); }
 bool NativeHost::Sync(intptr_t handle) { return Native::Sync(handle); }
 void NativeHost::SyncFolderOf(const std::string& path) { Native::SyncFolderOf(path); }
 
-int NativeHost::StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+Answer NativeHost::StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   return Native::StillAt(handle, path, named);
 }
 

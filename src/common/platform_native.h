@@ -78,7 +78,7 @@ bool Delete(const std::string& path, const AboutToMove& aboutToMove);
 
 // ---- Lock files ------------------------------------------------------------------------------
 intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen);
-int DeleteLock(intptr_t handle, const std::string& path);
+Answer DeleteLock(intptr_t handle, const std::string& path);
 std::string ProcessOwner();
 LockOwner OwnerState(const std::string& owner);
 
@@ -94,7 +94,7 @@ int64_t LengthOf(intptr_t handle);
 intptr_t Pin(intptr_t handle);
 bool Sync(intptr_t handle);
 void SyncFolderOf(const std::string& path);
-int StillAt(intptr_t handle, const std::string& path, FileInfo& named);
+Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named);
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
 bool TakeAccess(intptr_t handle, intptr_t model);
 

@@ -281,21 +281,21 @@ intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& se
 
 // By name, once the name is seen to hold the very file: the lock's holder is the only writer
 // of a lock file, so no writer's hold needs to be waited for (as Delete does).
-int DeleteLock(intptr_t handle, const std::string& path) {
+Answer DeleteLock(intptr_t handle, const std::string& path) {
   struct stat held;
-  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return 1;
-  if (!DeviceKeepsIdentity(held.st_dev)) return 2;
+  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return Answer::No;
+  if (!DeviceKeepsIdentity(held.st_dev)) return Answer::Unknown;
   const std::string* exact = ExactHost(path);
-  if (!exact) return 1;
+  if (!exact) return Answer::No;
   // The look and the removal by the folder's handle: one walk of the path instead of two.
   const Posix::FolderHandle folder(*exact);
   const std::string name = folder.NameOf(*exact);
   struct stat named;
   if (fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
       named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
-    return 1;
+    return Answer::No;
   }
-  return unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? 0 : 1;
+  return unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? Answer::Yes : Answer::No;
 }
 
 namespace {
@@ -474,16 +474,16 @@ int64_t LengthOf(intptr_t handle) {
 
 // sshfs numbers its files by name on each computer: a file that another computer put in place
 // keeps the number here, so numbers tell nothing there.
-int StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   named = {};
   struct stat held;
-  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return 1;
-  if (!DeviceKeepsIdentity(held.st_dev)) return 2;
+  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return Answer::No;
+  if (!DeviceKeepsIdentity(held.st_dev)) return Answer::Unknown;
   const std::string* exact = ExactHost(path);
   struct stat look;
-  if (!exact || !NamesFile(*exact, held, look)) return 1;
+  if (!exact || !NamesFile(*exact, held, look)) return Answer::No;
   named = InfoOf(look);
-  return 0;
+  return Answer::Yes;
 }
 
 // fdatasync carries the length with the data, which is all a reader needs; the file's times

@@ -1037,22 +1037,22 @@ int64_t LengthOf(intptr_t handle) {
 
 // Windows keeps a deleted name while the lock's own handle is open: the caller deletes it
 // after closing, by its text.
-int DeleteLock(intptr_t /*handle*/, const std::string& /*path*/) { return 2; }
+Answer DeleteLock(intptr_t /*handle*/, const std::string& /*path*/) { return Answer::Unknown; }
 
 // The look by identity tells no stamp: `named` stays empty, and the writer looks at the name.
-int StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   named = {};
   uint64_t heldVolume, heldIndex, namedVolume, namedIndex;
-  if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return 2;
+  if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return Answer::Unknown;
   const HANDLE atName =
       CreateFileA(ToHost(path).c_str(), FILE_READ_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (atName == INVALID_HANDLE_VALUE) return 1;
+  if (atName == INVALID_HANDLE_VALUE) return Answer::No;
   const bool known = IdentityOf(atName, namedVolume, namedIndex);
   CloseHandle(atName);
-  if (!known) return 2;
-  return heldVolume == namedVolume && heldIndex == namedIndex ? 0 : 1;
+  if (!known) return Answer::Unknown;
+  return heldVolume == namedVolume && heldIndex == namedIndex ? Answer::Yes : Answer::No;
 }
 
 bool WriteAtEnd(intptr_t handle, std::string_view bytes) {

@@ -71,7 +71,7 @@ class FaultyHost : public WrappingHost {
 
   intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) override;
   intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override;
-  int DeleteLock(intptr_t handle, const std::string& path) override;
+  Answer DeleteLock(intptr_t handle, const std::string& path) override;
   void Close(intptr_t handle) override;
   int64_t Read(intptr_t handle, char* buffer, int64_t size) override;
   int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) override;

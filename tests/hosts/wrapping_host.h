@@ -65,7 +65,7 @@ class WrappingHost : public Host {
   intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override {
     return inner_.CreateLock(path, text, seen);
   }
-  int DeleteLock(intptr_t handle, const std::string& path) override {
+  Answer DeleteLock(intptr_t handle, const std::string& path) override {
     return inner_.DeleteLock(handle, path);
   }
   std::string ProcessOwner() override { return inner_.ProcessOwner(); }
@@ -93,7 +93,7 @@ class WrappingHost : public Host {
   intptr_t Pin(intptr_t handle) override { return inner_.Pin(handle); }
   bool Sync(intptr_t handle) override { return inner_.Sync(handle); }
   void SyncFolderOf(const std::string& path) override { inner_.SyncFolderOf(path); }
-  int StillAt(intptr_t handle, const std::string& path, FileInfo& named) override {
+  Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) override {
     return inner_.StillAt(handle, path, named);
   }
   bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override {
