@@ -60,8 +60,8 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch);
 std::string IsoDateTime(int64_t secondsSinceEpoch);
 
 // ---- Clock -------------------------------------------------------------------------------------
-// Every reading of the time goes through these (and the library's own), so that one clock rules
-// the whole program.
+// The library's own clock: a program that reads the time and pauses through these keeps to one
+// clock with the library, whichever host stands behind it.
 
 // Seconds since 1970-01-01 UTC: the clock by which the age of a file is judged.
 int64_t SecondsSinceEpoch();

@@ -1,4 +1,4 @@
-// The clock: the current host's time of day.
+// The clock: every reading of the time, from the current host.
 
 #include <cstdio>
 #include <optional>

@@ -4,6 +4,7 @@
 // the real clock stands, because the files' stamps they are held against come from the real
 // file system, and move with the fake from there.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -81,7 +82,7 @@ double FakeClockHost::MonotonicSeconds() {
 // The pause is real as well: other programs that the test runs need the time to act.
 void FakeClockHost::Sleep(int milliseconds) {
   inner_.Sleep(milliseconds);
-  Advance(milliseconds / 1000.0);
+  Advance(std::max(milliseconds, 0) / 1000.0);
 }
 
 }  // namespace Platform
