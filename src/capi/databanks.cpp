@@ -1,7 +1,7 @@
 // The databank calls of the C interface: values, paths, caches, lines, flags.
 
 #include "capi/call.h"
-#include "data/writing.h"
+#include "data/module.h"
 #include "zav/data.h"
 #include "zav/failure.h"
 #include "zav/host.h"

@@ -282,9 +282,7 @@ bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = NormalHostFile(path);
   if (!host) return false;
   aboutToMove();
-  char aside[32];
-  std::snprintf(aside, sizeof aside, ".%lX.DEL", static_cast<unsigned long>(GetCurrentProcessId()));
-  const std::string moved = *host + aside;
+  const std::string moved = Layout::DeletingName(*host, GetCurrentProcessId());
   if (MoveFileExA(host->c_str(), moved.c_str(), 0)) {
     DeleteFileA(moved.c_str());
     return true;

@@ -10,17 +10,10 @@
 #include <string_view>
 
 #include "common/platform.h"
+#include "data/module.h"
 #include "zav/data.h"
 
 namespace Data {
-
-// SetValue, telling whether the databank holds the value afterwards (written now or already
-// there; for a blank value, whether the key's entries are gone): false when the write was
-// refused or failed.
-bool WriteValue(const std::string& name, const std::string& key, const std::string& value);
-
-// RemoveEntry, telling whether the key's entries are gone.
-bool RemoveValue(const std::string& name, const std::string& key);
 
 // For a databank that is missing: a program of the older way that renamed it to its swap
 // file and died left the only full copy there. Waits for that swap file like AllocateSwap and

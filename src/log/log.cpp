@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "common/platform.h"
-#include "zav/file.h"
 
 namespace Log {
 
@@ -76,7 +75,7 @@ void WriteUsageLog(const std::string& name, const std::string& text) {
 }
 
 void AppendLine(const std::string& path, const std::string& line) {
-  Platform::AppendToFile(File::ResolveInterfacePath(path), line + "\r\n");
+  Platform::AppendToFile(path, line + "\r\n");
 }
 
 void ResetLogFile(const std::string& fileName, bool keepOld) {
