@@ -202,7 +202,9 @@ static void FailuresNameTheFile(void) {
   CHECK(zav_set_value("C:\\Missing\\Prices", "Apples", "1.20") == ZAV_E_FAILED);
   CHECK(strcmp(Part(ZAV_FAILURE_PATH), "C:\\Missing\\Prices") == 0);
   const char* host = Part(ZAV_FAILURE_HOST_PATH);
-  CHECK(strlen(host) > 15 && strcmp(host + strlen(host) - 15, "/Missing/Prices") == 0);
+  /* The host's own separators: "/" on Linux, "\\" on Windows. */
+  CHECK(strlen(host) > 15 && (strcmp(host + strlen(host) - 15, "/Missing/Prices") == 0 ||
+                              strcmp(host + strlen(host) - 15, "\\Missing\\Prices") == 0));
   CHECK(strlen(Part(ZAV_FAILURE_REASON)) > 0);
   char expected[512];
   snprintf(expected, sizeof expected, "zav_set_value: C:\\Missing\\Prices (%s): %s",
