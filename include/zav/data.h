@@ -84,6 +84,16 @@ void SetValue(const std::string& name, const std::string& key, const std::string
 // under its swap-file lock. Does nothing to a missing databank.
 void RemoveEntry(const std::string& name, const std::string& key);
 
+// SetValue and RemoveEntry with their outcome. True when the databank holds the value
+// afterwards (written now or already there; for a blank value or TryRemoveEntry, the key has
+// no entry left). False when nothing was written: a blank name or key, a key or value that
+// SetValue refuses, a databank that cannot be written (no access, a full disk, looking only),
+// or a rebuild that could not take the swap-file lock or complete (a read-only databank is never
+// rebuilt); the databank then keeps every entry it had. SetValue and RemoveEntry are these calls with the outcome
+// dropped.
+bool TrySetValue(const std::string& name, const std::string& key, const std::string& value);
+bool TryRemoveEntry(const std::string& name, const std::string& key);
+
 // Turns one line of a databank into what the rewritten databank holds in its place: appends
 // the new text (each line ended by CR LF) to `out`, or nothing to leave the line out.
 using LineCopy = std::function<void(std::string_view line, std::string& out)>;

@@ -7,7 +7,6 @@
 #define NOMINMAX
 #include <windows.h>
 // Win32 spells these as macros; the layer's own functions of the same names come first.
-#undef DeleteFile
 #undef ReplaceFile
 #undef Yield
 

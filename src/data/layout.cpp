@@ -172,6 +172,15 @@ bool Remove(const std::string& path, const Leftover& judged) {
   return RecoveryOf(now) == Recovery::kRemove && Platform::BreakLockFile(path, text);
 }
 
+bool PutBack(const std::string& path, const std::string& owner) {
+  return !Platform::Stat(owner).exists && Platform::RenameWithoutLock(path, owner);
+}
+
+bool Discard(const std::string& path) {
+  const std::string text = Platform::ReadLockFile(path);
+  return HolderOfLockText(text) != Holder::kAlive && Platform::BreakLockFile(path, text);
+}
+
 Leftover Examine(const std::string& path, int64_t now, double waitedSeconds) {
   const Platform::FileInfo info = Platform::Stat(path);
   Leftover leftover;

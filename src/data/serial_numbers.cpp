@@ -97,7 +97,7 @@ void AppendSerial(const std::string& name, const std::string& prefix, const std:
   // reports; the file's stamp cannot tell, since a value inscribed in place keeps the length
   // and, within the same second, the time.
   const bool stored =
-      WriteValue(name, SerialKey(prefix, free.number), value) && !Text::TrimView(value).empty();
+      TrySetValue(name, SerialKey(prefix, free.number), value) && !Text::TrimView(value).empty();
   FreeNumber next = free;
   if (stored) {
     next = free.listEnds ? FreeNumber{free.number + 1, true} : FreeInFile(path, prefix);
@@ -121,7 +121,7 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
     return;
   }
   // A line appended behind an old entry of the key would never be read.
-  const bool removed = RemoveValue(name, key);
+  const bool removed = TryRemoveEntry(name, key);
   bool appended = false;
   int channel = 0;
   if (removed) {
