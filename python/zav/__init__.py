@@ -20,6 +20,9 @@ A script names its program folder first (set_program_folder, or ZAV_PROGRAM_FOLD
 running program is the interpreter: its interface file and logs then lie in that folder rather
 than beside the interpreter.
 
+Every function takes its positional arguments in the order of the C call it makes
+(send_message(source, target, text) as zav_send_message), and each argument by its name too.
+
 The library's state is one for the whole process; every call may come from any thread (ctypes
 lets other Python threads run meanwhile) and the calls run one at a time.
 """

@@ -178,7 +178,9 @@ bool PutBack(const std::string& path, const std::string& owner) {
 
 bool Discard(const std::string& path) {
   const std::string text = Platform::ReadLockFile(path);
-  return HolderOfLockText(text) != Holder::kAlive && Platform::BreakLockFile(path, text);
+  const Holder holder = HolderOfLockText(text);
+  return (holder == Holder::kNone || holder == Holder::kDead) &&
+         Platform::BreakLockFile(path, text);
 }
 
 Leftover Examine(const std::string& path, int64_t now, double waitedSeconds) {

@@ -17,7 +17,7 @@
 #include "zav/layout.h"
 #include "zav/root.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -403,4 +403,4 @@ Ending Doctor(Arguments& args) {
   return report.Finish();
 }
 
-}  // namespace Zav
+}  // namespace ZavCli
