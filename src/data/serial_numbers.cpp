@@ -86,7 +86,8 @@ int32_t NextSerialNumber(const std::string& name, const std::string& prefix) {
   return FirstFree(name, prefix).number;
 }
 
-void AppendSerial(const std::string& name, const std::string& prefix, const std::string& value) {
+bool TryAppendSerial(const std::string& name, const std::string& prefix,
+                     const std::string& value) {
   if (State().logging) {
     Log::LogDatabankIO("Database " + name + " Append serial [" + prefix + "] [" + value + "]");
   }
@@ -105,10 +106,15 @@ void AppendSerial(const std::string& name, const std::string& prefix, const std:
   // The stamp right after this process's own write: the list's end is known from what was
   // written, not from a read that a change in the same moment could leave behind.
   RememberFree(name, prefix, next, CurrentStamp(path));
+  return stored || Text::TrimView(value).empty();
 }
 
-void SimpleAddSerial(const std::string& name, const std::string& prefix, const std::string& value,
-                     int32_t number) {
+void AppendSerial(const std::string& name, const std::string& prefix, const std::string& value) {
+  TryAppendSerial(name, prefix, value);
+}
+
+bool TrySimpleAddSerial(const std::string& name, const std::string& prefix,
+                        const std::string& value, int32_t number) {
   const std::string path = ResolveDatabankPath(name);
   const std::string key = Text::Trim(prefix) + Text::Number(number);
   const bool logging = State().logging;
@@ -118,7 +124,7 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
       Log::LogDatabankIO("Database " + name + " SimpleAddSerial [" + OnOneLine(prefix) +
                          "] ==>> REFUSED: line break or \"=\" would add other entries");
     }
-    return;
+    return false;
   }
   // A line appended behind an old entry of the key would never be read.
   const bool removed = TryRemoveEntry(name, key);
@@ -133,14 +139,20 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
     channel = bank.Channel();
     ForgetImage(path);
   }
-  if (!logging) return;
+  if (!logging) return appended;
   if (!appended) {
     Log::LogDatabankIO("Database " + name + " SimpleAddSerial [" + prefix + "] ==>> Write failed." +
                        (removed ? "" : " Databank unchanged."));
-    return;
+    return false;
   }
   Log::LogDatabankIO("Database " + name + " serial " + Text::Number(channel) +
                      " SimpleAddSerial [" + prefix + "], [" + value + "]");
+  return true;
+}
+
+void SimpleAddSerial(const std::string& name, const std::string& prefix, const std::string& value,
+                     int32_t number) {
+  TrySimpleAddSerial(name, prefix, value, number);
 }
 
 }  // namespace Data
