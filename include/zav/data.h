@@ -88,9 +88,9 @@ void RemoveEntry(const std::string& name, const std::string& key);
 // afterwards (written now or already there; for a blank value or TryRemoveEntry, the key has
 // no entry left). False when nothing was written: a blank name or key, a key or value that
 // SetValue refuses, a databank that cannot be written (no access, a full disk, looking only),
-// or a rebuild that could not take the swap-file lock or complete (a read-only databank is never
-// rebuilt); the databank then keeps every entry it had. SetValue and RemoveEntry are these calls with the outcome
-// dropped.
+// or a rebuild that could not take the swap-file lock or complete (a read-only databank is
+// never rebuilt); the databank then keeps every entry it had. SetValue and RemoveEntry are
+// these calls with the outcome dropped.
 bool TrySetValue(const std::string& name, const std::string& key, const std::string& value);
 bool TryRemoveEntry(const std::string& name, const std::string& key);
 
@@ -179,12 +179,10 @@ std::string FindEntry(const std::string& name, const std::string& text);
 // entry whose key contains the prefix is left, a missing databank included. False when a step
 // was refused or failed; the databank then keeps every value it had. The calls above are these
 // with the outcome dropped.
-bool TryAppendSerial(const std::string& name, const std::string& prefix,
-                     const std::string& value);
+bool TryAppendSerial(const std::string& name, const std::string& prefix, const std::string& value);
 bool TrySimpleAddSerial(const std::string& name, const std::string& prefix,
                         const std::string& value, int32_t number);
-bool TryRemoveSerial(const std::string& name, const std::string& prefix,
-                     const std::string& value);
+bool TryRemoveSerial(const std::string& name, const std::string& prefix, const std::string& value);
 bool TryRemoveAllSerials(const std::string& name, const std::string& prefix);
 
 // ---- Flags and soft deletion -----------------------------------------------------------------

@@ -86,8 +86,7 @@ int32_t NextSerialNumber(const std::string& name, const std::string& prefix) {
   return FirstFree(name, prefix).number;
 }
 
-bool TryAppendSerial(const std::string& name, const std::string& prefix,
-                     const std::string& value) {
+bool TryAppendSerial(const std::string& name, const std::string& prefix, const std::string& value) {
   if (State().logging) {
     Log::LogDatabankIO("Database " + name + " Append serial [" + prefix + "] [" + value + "]");
   }

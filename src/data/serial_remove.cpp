@@ -41,8 +41,7 @@ bool KeepsOutOfList(std::string_view line, std::string_view prefix) {
 
 }  // namespace
 
-bool TryRemoveSerial(const std::string& name, const std::string& prefix,
-                     const std::string& value) {
+bool TryRemoveSerial(const std::string& name, const std::string& prefix, const std::string& value) {
   const int32_t last = NextSerialNumber(name, prefix) - 1;
   if (last <= 0) return true;
   const std::string foundKey = FindSerial(name, prefix, value);

@@ -160,7 +160,9 @@ TEST_F(WriteFailureTest, OutcomeFormsTellWhetherTheDatabankHoldsTheWrite) {
       {"blank key", kBank, "  ", {FileFault::Open, nullptr}},
       {"blank databank name", " ", "K", {FileFault::Open, nullptr}},
       {"key that would start another entry", kBank, "K=9\r\nX", {FileFault::Open, nullptr}},
-      {"rebuild refused: the swap file cannot be made", kBank, "K",
+      {"rebuild refused: the swap file cannot be made",
+       kBank,
+       "K",
        {FileFault::Open, "MEB.Data.Bank.TMP"}},
       {"databank cannot be opened", kBank, "K", {FileFault::Open, "\\Data\\Bank"}},
   };

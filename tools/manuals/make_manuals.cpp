@@ -58,7 +58,8 @@ const char* const kEnvironment =
     "long a wait for another program's lock lasts at most (30 seconds)\n";
 
 std::string ZavPage() {
-  std::string page = Header("zav", "the command line of the ZAV system", ZavCli::ZavProgram().usage);
+  std::string page =
+      Header("zav", "the command line of the ZAV system", ZavCli::ZavProgram().usage);
   page += Paragraphs(
       "The command line of the ZAV system: databank values, the registry, messages, logs, a "
       "check of the drive and a demo drive. Options may stand before the command or after it.\n\n");
