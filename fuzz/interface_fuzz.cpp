@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::string path = "C:\\in.POF";
-  Platform::DeleteFile(path);
+  Platform::DeleteWithoutLock(path);
   Platform::AppendToFile(path, bytes);
   const std::string top = File::ReadInterfaceFile(path);
   std::string taken;

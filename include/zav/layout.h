@@ -146,6 +146,15 @@ Recovery RecoveryOf(const Leftover& leftover);
 // deleted.
 bool Remove(const std::string& path, const Leftover& judged);
 
+// The two steps of a restore that a tool may take itself. PutBack moves the leftover at `path`
+// into the place of its missing file `owner`; it never replaces a file, so a file that stands
+// there by now keeps its place and the leftover stays. Discard deletes a leftover whose every
+// entry its file holds, unless the lock of a program that lives, or that cannot be told, stands
+// there now (its text is checked once more just before the deletion). Each is false when
+// nothing was moved or deleted.
+bool PutBack(const std::string& path, const std::string& owner);
+bool Discard(const std::string& path);
+
 // The facts about the file at `path` (a system path), by its name and a look at its first
 // bytes: `stale` from `waitedSeconds` for a swap file, from the file's time against `now`
 // (SwapCopyStale) for every other kind. A symbolic link is told as one; the file it points to

@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <shellapi.h>
 // Win32 spells these as macros; the layer's own functions of the same names come first.
-#undef DeleteFile
 #undef ReplaceFile
 #undef Yield
 

@@ -39,6 +39,17 @@ bool Remove(const std::string& path, const Leftover& judged) {
   return RecoveryOf(now) == Recovery::kRemove && Platform::BreakLockFile(path, text);
 }
 
+bool PutBack(const std::string& path, const std::string& owner) {
+  return !Platform::Stat(owner).exists && Platform::RenameWithoutLock(path, owner);
+}
+
+bool Discard(const std::string& path) {
+  const std::string text = Platform::ReadLockFile(path);
+  const Holder holder = HolderOfLockText(text);
+  return (holder == Holder::kNone || holder == Holder::kDead) &&
+         Platform::BreakLockFile(path, text);
+}
+
 Leftover Examine(const std::string& path, int64_t now, double waitedSeconds) {
   const Platform::FileInfo info = Platform::Stat(path);
   Leftover leftover;

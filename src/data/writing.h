@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "common/platform.h"
-#include "data/module.h"
 #include "zav/data.h"
 
 namespace Data {
@@ -50,7 +49,7 @@ Platform::File OpenForSearch(const std::string& name, const std::string& path, b
 Platform::File TakeSwap(const std::string& swap, const std::string& path);
 
 // The rebuild's lock, taken by an append or inscribing for its moment where the file system
-// cannot tell one file from another (see WriteValue); not open when it could not be had.
+// cannot tell one file from another (see TrySetValue); not open when it could not be had.
 // Released (deleted when still this program's) by ReleaseWritersLock.
 Platform::File TakeWritersLock(const std::string& name, const std::string& path);
 void ReleaseWritersLock(Platform::File& lock, const std::string& name);

@@ -82,10 +82,10 @@ void ResetLogFile(const std::string& fileName, bool keepOld) {
   const std::string log = InProgramFolder(fileName);
   if (keepOld) {
     const std::string old = log + ".x";
-    if (Platform::Stat(old).exists) Platform::DeleteFile(old);
-    if (Platform::Stat(log).exists) Platform::RenameFile(log, old);
+    if (Platform::Stat(old).exists) Platform::DeleteWithoutLock(old);
+    if (Platform::Stat(log).exists) Platform::RenameWithoutLock(log, old);
   } else if (Platform::Stat(log).exists) {
-    Platform::DeleteFile(log);
+    Platform::DeleteWithoutLock(log);
   }
 }
 

@@ -190,6 +190,30 @@ TEST_F(LayoutTest, RemovesOnlyWhatIsStillALeftover) {
   }
 }
 
+// A restore's two steps never replace a file that stands, nor delete another program's lock.
+TEST_F(LayoutTest, PutsBackAndDiscardsOnlyWhatLosesNothing) {
+  MakeFolder("C:\\Tmp");
+  MakeFolder("C:\\Data");
+  const std::string swap = "C:\\Tmp\\MEB.Data.Bank.TMP";
+  const std::string bank = "C:\\Data\\Bank";
+  WriteBytes(swap, "A=1\r\n");
+  WriteBytes(bank, "A=2\r\n");
+  EXPECT_FALSE(Layout::PutBack(swap, bank));
+  EXPECT_EQ(ReadBytes(bank), "A=2\r\n");
+  Platform::DeleteWithoutLock(bank);
+  EXPECT_TRUE(Layout::PutBack(swap, bank));
+  EXPECT_EQ(ReadBytes(bank), "A=1\r\n");
+  EXPECT_FALSE(HostExists(swap));
+
+  EXPECT_FALSE(Layout::Discard(swap));
+  WriteBytes(swap, "ZAV lock posix elsewhere - 1 1\r\n");
+  EXPECT_FALSE(Layout::Discard(swap));
+  EXPECT_TRUE(HostExists(swap));
+  WriteBytes(swap, "A=1\r\n");
+  EXPECT_TRUE(Layout::Discard(swap));
+  EXPECT_FALSE(HostExists(swap));
+}
+
 TEST_F(LayoutTest, ReadsTheRootDatabankWithoutWritingIt) {
   MakeFolder("C:\\ZAV");
   EXPECT_TRUE(Layout::ReadRootDatabank().empty());

@@ -10,7 +10,7 @@
 #include "zav/data.h"
 #include "zav/status.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -91,4 +91,4 @@ Ending Log(Arguments& args) {
   }
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

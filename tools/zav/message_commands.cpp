@@ -13,7 +13,7 @@
 #include "zav/io.h"
 #include "zav/status.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -187,4 +187,4 @@ Ending Watch(Arguments& args) {
   return Ending::kDone;
 }
 
-}  // namespace Zav
+}  // namespace ZavCli
