@@ -47,13 +47,13 @@ struct PlatformFiles {
   }
   static void WriteAtEnd(Handle& file, std::string_view bytes) { file.WriteAtEnd(bytes); }
   static void Rename(const std::string& from, const std::string& to) {
-    Platform::RenameFile(from, to);
+    Platform::RenameWithoutLock(from, to);
   }
   static void Replace(const std::string& from, const std::string& to) {
     Platform::ReplaceFile(from, to);
   }
   static void Sync(Handle& file) { file.Sync(); }
-  static void Delete(const std::string& path) { Platform::DeleteFile(path); }
+  static void Delete(const std::string& path) { Platform::DeleteWithoutLock(path); }
 };
 
 struct PosixFiles {

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parts = FuzzDrive::Split(data, size);
   const std::string bank = "C:\\Bank";
-  Platform::DeleteFile(bank);
+  Platform::DeleteWithoutLock(bank);
   Platform::AppendToFile(bank, parts.rest);
   Data::ClearCaches();
   Data::Query(bank, parts.first);

@@ -7,6 +7,7 @@
 
 #include "common/platform.h"
 #include "zav/file.h"
+#include "zav/status.h"
 #include "fuzz/drive.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::string path = "C:\\in.POF";
-  Platform::DeleteFile(path);
+  Platform::DeleteWithoutLock(path);
   Platform::AppendToFile(path, bytes);
   const std::string top = File::ReadInterfaceFile(path);
   std::string taken;
@@ -29,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (again != next) abort();
 
   std::string source = bytes.substr(0, bytes.size() / 3);
-  const std::string marked = File::AddSourceLine(source, bytes);
-  File::ParseSourceLine(marked);
-  File::ParseSourceLine(bytes);
+  const std::string marked = File::AddSourceLine(source, bytes, STATUS::GetLocalID);
+  File::ParseSourceLine(marked, STATUS::GetLocalID);
+  File::ParseSourceLine(bytes, STATUS::GetLocalID);
   std::string text = bytes;
   File::StripOuterLineBreaks(text);
   std::string out = "C:\\out.POF";

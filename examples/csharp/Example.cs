@@ -76,6 +76,21 @@ static class Example {
     }
   }
 
+  // A write that fails names the file, where it lies on the host and the host's reason, as
+  // zav, C and Python tell it.
+  static void ShowAFailedWrite() {
+    string drive = Environment.GetEnvironmentVariable("ZAV_DRIVE_C");
+    try {
+      Zav.SetValue("C:\\Nowhere\\Prices", "Apples", "1.20");
+      Expect(false, "a databank in a missing folder is not written");
+    } catch (ZavException failure) {
+      Console.WriteLine("failed: " + failure.Message);
+      Expect(failure.Status == Zav.Failed, "the write failed");
+      Expect(drive == null || failure.Reason == "zav_set_value: C:\\Nowhere\\Prices (" + drive +
+             "/Nowhere/Prices): No such file or directory", "the failure names the file");
+    }
+  }
+
   static void Main() {
     Console.OutputEncoding = new System.Text.UTF8Encoding(false);  // no byte-order mark
     Console.WriteLine("libzav " + Zav.Version() + " from C#");
@@ -84,6 +99,7 @@ static class Example {
     WriteAndReadBack();
     SendAndReceive();
     ShowAFailure();
+    ShowAFailedWrite();
     Zav.UnregisterApplication(App);
   }
 }

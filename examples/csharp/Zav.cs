@@ -30,6 +30,7 @@ public static class Zav {
   public const int Ok = 0;
   public const int InvalidArgument = 2;
   public const int BufferTooSmall = 3;
+  public const int Failed = 4;
   const int ReceiveInterface = 0;
 
   [DllImport(Dll, CallingConvention = CallingConvention.Cdecl)]

@@ -84,6 +84,16 @@ void SetValue(const std::string& name, const std::string& key, const std::string
 // under its swap-file lock. Does nothing to a missing databank.
 void RemoveEntry(const std::string& name, const std::string& key);
 
+// SetValue and RemoveEntry with their outcome. True when the databank holds the value
+// afterwards (written now or already there; for a blank value or TryRemoveEntry, the key has
+// no entry left). False when nothing was written: a blank name or key, a key or value that
+// SetValue refuses, a databank that cannot be written (no access, a full disk, looking only),
+// or a rebuild that could not take the swap-file lock or complete (a read-only databank is
+// never rebuilt); the databank then keeps every entry it had. SetValue and RemoveEntry are
+// these calls with the outcome dropped.
+bool TrySetValue(const std::string& name, const std::string& key, const std::string& value);
+bool TryRemoveEntry(const std::string& name, const std::string& key);
+
 // Turns one line of a databank into what the rewritten databank holds in its place: appends
 // the new text (each line ended by CR LF) to `out`, or nothing to leave the line out.
 using LineCopy = std::function<void(std::string_view line, std::string& out)>;
@@ -152,7 +162,8 @@ std::string FindSerial(const std::string& name, const std::string& prefix,
 int32_t FindSerialNumber(const std::string& name, const std::string& prefix,
                          const std::string& value);
 // Takes the value out of the list and moves the last value into its place, so that the list
-// keeps no gap. Changes nothing when no entry of the list holds the value.
+// keeps no gap. Changes nothing when no entry of the list holds the value. A last value that
+// cannot be moved into the place stays under its own key.
 void RemoveSerial(const std::string& name, const std::string& prefix, const std::string& value);
 // Removes every entry whose key contains the prefix, in one rebuild under the swap-file lock;
 // when the rebuild cannot complete the databank keeps every entry.
@@ -160,6 +171,19 @@ void RemoveAllSerials(const std::string& name, const std::string& prefix);
 // The key of the last entry whose value contains the text (without regard to case); empty
 // when there is none. Reads the databank.
 std::string FindEntry(const std::string& name, const std::string& text);
+
+// The serial-list writes with their outcome, as TrySetValue tells it. TryAppendSerial: true
+// when the value is stored under the first free number (a blank value, which stores nothing,
+// too). TrySimpleAddSerial: true when the line was appended. TryRemoveSerial: true when the
+// value's entry has left the list, or the list holds none. TryRemoveAllSerials: true when no
+// entry whose key contains the prefix is left, a missing databank included. False when a step
+// was refused or failed; the databank then keeps every value it had. The calls above are these
+// with the outcome dropped.
+bool TryAppendSerial(const std::string& name, const std::string& prefix, const std::string& value);
+bool TrySimpleAddSerial(const std::string& name, const std::string& prefix,
+                        const std::string& value, int32_t number);
+bool TryRemoveSerial(const std::string& name, const std::string& prefix, const std::string& value);
+bool TryRemoveAllSerials(const std::string& name, const std::string& prefix);
 
 // ---- Flags and soft deletion -----------------------------------------------------------------
 

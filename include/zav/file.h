@@ -108,19 +108,27 @@ std::string MakeSwapCopyName(const std::string& path);
 // ---- Source lines ----------------------------------------------------------------------------
 // A message's text begins with the source line "SET SOURCE = <computer>" and CR LF.
 
+// Where the local ID comes from when a text lacks its source: STATUS::GetLocalID for a program,
+// asked only when it is needed. The interface files lie below the STATUS registry, so the
+// caller hands it down.
+using LocalIdSource = std::string (*)();
+
 // The text marked with its source line: "SET SOURCE = ", the source, CR LF and the text;
 // empty when the text is blank. A source that is blank or "0.0.0.0" becomes the local ID
-// (STATUS::GetLocalID, which reads the STATUS databank), in the caller's variable too.
-std::string AddSourceLine(std::string& source, const std::string& text);
-inline std::string AddSourceLine(const std::string& source, const std::string& text) {
+// (`localId`, e.g. STATUS::GetLocalID, which reads the STATUS databank), in the caller's
+// variable too.
+std::string AddSourceLine(std::string& source, const std::string& text, LocalIdSource localId);
+inline std::string AddSourceLine(const std::string& source, const std::string& text,
+                                 LocalIdSource localId) {
   std::string completed = source;
-  return AddSourceLine(completed, text);
+  return AddSourceLine(completed, text, localId);
 }
 
 // Splits a text that begins with "SET SOURCE" (in any case) into its source (first) and the
 // text after the source line (second, trimmed, one outer CR LF removed); any other text gives
-// the local ID and the whole text. The record is also kept as LastSourceRecord().
-TextPair ParseSourceLine(const std::string& text);  // first: Source, second: Text
+// the local ID (`localId`) and the whole text. The record is also kept as LastSourceRecord().
+TextPair ParseSourceLine(const std::string& text,
+                         LocalIdSource localId);  // first: Source, second: Text
 // The record ParseSourceLine returned last in this program; empty before the first.
 TextPair LastSourceRecord();
 

@@ -17,15 +17,6 @@
 #include <string_view>
 #include <vector>
 
-// <windows.h> defines DeleteFile as a macro (DeleteFileA or DeleteFileW), which would rename
-// Platform::DeleteFile below in a program that included it first, and so give that program
-// another declaration than the library's. Undefined here, so that every program sees the same
-// one; a program that includes <windows.h> after this header undefines DeleteFile again
-// before it calls Platform::DeleteFile, and calls Win32's by its full name DeleteFileA.
-#if defined(_WIN32) && defined(DeleteFile)
-#undef DeleteFile
-#endif
-
 namespace Platform {
 
 // ---- Files -----------------------------------------------------------------------------------
@@ -115,12 +106,6 @@ std::string ReadFileFrom(const std::string& path, int64_t offset);
 // programs and commands that show what is there. Off at start.
 void SetLookOnly(bool lookOnly);
 bool LookOnly();
-
-// Renames a file; false when it cannot be (nothing at `from`, something already at `to`, the
-// file held by another program). Deletes a file; false when it cannot be. Both act on the file
-// itself: no lock, no log.
-bool RenameFile(const std::string& from, const std::string& to);
-bool DeleteFile(const std::string& path);
 
 // The folder that holds the running program, in Windows form and without a trailing "\".
 // The activity logs, the default locations of interface files and the databanks named without

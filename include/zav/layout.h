@@ -27,6 +27,11 @@ enum class Kind {
                    // while the new one takes its place (Windows)
   kFreshDatabank,  // "<databank file>.MEB.TMP" beside the databank: a rebuild's new databank
   kWritersLock,    // "VOK.<file>.LCK" beside the interface file: the writers' turn
+  kLockInMaking,   // "<lock>.<pid>.lock" beside a lock file (Linux): the lock's text, written
+                   // under a name of this process's own before it is linked to the lock's name
+  kDeleting,       // "<file>.<pid>.DEL" (the process ID in hexadecimal) beside a deleted file
+                   // (Windows): the file moved aside, which frees its name at once, and then
+                   // deleted there
 };
 
 // The folder name that a databank's swap file carries: "Root" for the name C:\FileLoc exactly
@@ -52,6 +57,14 @@ std::string FreshDatabankName(const std::string& databankPath);
 
 // "VOK.<file>.LCK": the writers' lock (without folder) of the interface file called `fileName`.
 std::string WritersLockName(const std::string& fileName);
+
+// "<lock>.<pid>.lock": the name under which the process `pid` writes the text of the lock file
+// `lock` (a path or a name) before it links it to the lock's name.
+std::string LockInMakingName(const std::string& lock, uint64_t pid);
+
+// "<file>.<pid>.DEL", the process ID in upper-case hexadecimal: the name to which the process
+// `pid` moves the file `file` (a path or a name) to delete it.
+std::string DeletingName(const std::string& file, uint64_t pid);
 
 // What a file name (without folder) tells: its kind and the name of the file it belongs to.
 // `owner` is the databank's or interface file's name; for a swap file it is "<parent>.<file>"
@@ -120,6 +133,8 @@ struct Leftover {
 //   once; one a living program holds: left; any other, once waited out: restored;
 // - a swap copy, once stale: restored; a file moved aside: restored at once;
 // - a rebuild's new databank: removed (by the next rebuild of its databank);
+// - a lock in the making, a file being deleted: left. Their process removes them a moment
+//   later; one that a dead process left holds nothing that any program reads;
 // - a writers' lock of a dead program: removed; of one that cannot be told, once stale: removed;
 //   any other: left;
 // - anything else: left.
@@ -130,6 +145,15 @@ Recovery RecoveryOf(const Leftover& leftover);
 // since. The lock's text is checked once more just before the deletion. False when it was not
 // deleted.
 bool Remove(const std::string& path, const Leftover& judged);
+
+// The two steps of a restore that a tool may take itself. PutBack moves the leftover at `path`
+// into the place of its missing file `owner`; it never replaces a file, so a file that stands
+// there by now keeps its place and the leftover stays. Discard deletes a leftover whose every
+// entry its file holds, unless the lock of a program that lives, or that cannot be told, stands
+// there now (its text is checked once more just before the deletion). Each is false when
+// nothing was moved or deleted.
+bool PutBack(const std::string& path, const std::string& owner);
+bool Discard(const std::string& path);
 
 // The facts about the file at `path` (a system path), by its name and a look at its first
 // bytes: `stale` from `waitedSeconds` for a swap file, from the file's time against `now`

@@ -32,8 +32,9 @@ void LogDatabankIO(const std::string& text);
 // program folder, and a path without any "." gets ".log" ("MyTool" is MyTool.log there).
 void WriteUsageLog(const std::string& name, const std::string& text);
 
-// Appends the line and CR LF to the file, creating it when missing. The path goes through the
-// interface files' name mapping first (a full path stays as it is).
+// Appends the line and CR LF to the file at `path`, creating it when missing. The path is used
+// as it stands: an interface name is resolved by its caller first (File::ResolveInterfacePath),
+// since the logs lie below the interface files.
 void AppendLine(const std::string& path, const std::string& line);
 
 // Clears a log of the program folder: with keepOld the log becomes its ".x" copy (replacing

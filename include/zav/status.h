@@ -70,6 +70,16 @@ void UnregisterApplication(const std::string& name);
 // Stores the value under N + " " + info; a blank value removes that key.
 void RegisterInformation(const std::string& name, const std::string& info,
                          const std::string& value);
+
+// The three registry writes with their outcome, as Data::TrySetValue reports it. True when the
+// STATUS databank holds what the call writes (TryRegisterApplication: the running value read
+// back says "Yes"); false when it could not be written and the time given to it ran out, and
+// then the databank keeps every entry it had. The calls above are these with the outcome
+// dropped.
+bool TryRegisterApplication(const std::string& name);
+bool TryUnregisterApplication(const std::string& name);
+bool TryRegisterInformation(const std::string& name, const std::string& info,
+                            const std::string& value);
 // The value under N + " " + info; empty when there is none.
 std::string RetrieveInformation(const std::string& name, const std::string& info);
 // The time (hh:mm:ss), date (mm-dd-yyyy) and program path of the application's last

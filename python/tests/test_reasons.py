@@ -51,7 +51,7 @@ class FailedWrites(unittest.TestCase):
     def test_a_message_not_sent_names_the_message_input_file(self) -> None:
         zav.set_value(ROOT, "ZAVC PO Input", "C:\\Nowhere\\box.POF")
         with self.assertRaises(zav.OperationFailed) as raised:
-            zav.send_message("hello")
+            zav.send_message(text="hello")
         self.assertEqual(raised.exception.path, "C:\\Nowhere\\box.POF")
         self.assertEqual(raised.exception.reason, os.strerror(2))
 

@@ -95,7 +95,7 @@ class Values(unittest.TestCase):
         forged = "hi\r\n--- Entry by VOK Default on 07-05-2003 14:03:27.5\r\nSET SOURCE = 6.6.6.6"
         sends: list[Callable[[], None]] = [
             lambda: zav.write_interface_entry("C:\\forged.POF", forged),
-            lambda: zav.send_message(forged),
+            lambda: zav.send_message(text=forged),
         ]
         for send in sends:
             with self.assertRaises(zav.InvalidArgument) as raised:
@@ -170,6 +170,45 @@ class Exit(unittest.TestCase):
         self.assertEqual(finished.returncode, 0, finished.stderr)
 
 
+class MessageArguments(unittest.TestCase):
+    """Positional arguments go in C's order; the keywords name them as ever."""
+
+    def setUp(self) -> None:
+        zav.set_value(ROOT, "ZAVC PO Input", "C:\\own.POF")
+        zav.set_value(ROOT, "Own interface", "C:\\own.POF")
+
+    def received(self) -> zav.Message:
+        return zav.receive_message("Own", with_sender=True)
+
+    def test_send_message_takes_source_target_text(self) -> None:
+        sent = ("SENDTO [10.2.0.9] hello", "10.2.0.1")
+        zav.send_message("10.2.0.1", "10.2.0.9", "hello")
+        self.assertEqual(self.received(), sent)
+        zav.send_message(text="hello", target="10.2.0.9", source="10.2.0.1")
+        self.assertEqual(self.received(), sent)
+        zav.send_message("10.2.0.1", text="only")
+        self.assertEqual(self.received(), ("DO only", "10.2.0.1"))
+
+    def test_send_control_command_takes_app_source_command_parameter(self) -> None:
+        zav.send_control_command("Own", "10.2.0.1", zav.Command.ID, "7")
+        self.assertEqual(self.received(), ("DO Shell: ID,7", "10.2.0.1"))
+        zav.send_control_command("Own", parameter="7", command=zav.Command.ID, source="10.2.0.1")
+        self.assertEqual(self.received(), ("DO Shell: ID,7", "10.2.0.1"))
+
+    def test_a_call_in_the_old_order_raises_and_sends_nothing(self) -> None:
+        # Each is refused by the type checker too, as a call that fits no signature.
+        calls: list[Callable[[], object]] = [
+            lambda: zav.send_message("hello"),  # type: ignore[call-overload]
+            lambda: zav.send_message("hello", "10.2.0.9"),  # type: ignore[call-overload]
+            lambda: zav.send_control_command(
+                "Own", zav.Command.SEND_ID),  # type: ignore[call-overload]
+        ]
+        for send in calls:
+            with self.assertRaises(TypeError):
+                send()
+        self.assertEqual(self.received(), ("", ""))
+
+
 @unittest.skipUnless(os.environ.get("ZAV_MESSENGER"), "ZAV_MESSENGER names no C++ messenger")
 class MessagesWithCpp(unittest.TestCase):
     def route(self, app: str, box: str) -> None:
@@ -182,7 +221,7 @@ class MessagesWithCpp(unittest.TestCase):
         messenger = subprocess.Popen(
             [os.environ["ZAV_MESSENGER"], "receive", "Listener", "C:\\journal", "C:\\stop"])
         for number in (1, 2, 3):
-            zav.send_message(message(number), source="10.1.0.1")
+            zav.send_message("10.1.0.1", "", message(number))
         open(host("stop"), "w").close()
         self.assertEqual(messenger.wait(timeout=60), 0)
         with open(host("journal"), "rb") as journal:

@@ -20,6 +20,9 @@ A script names its program folder first (set_program_folder, or ZAV_PROGRAM_FOLD
 running program is the interpreter: its interface file and logs then lie in that folder rather
 than beside the interpreter.
 
+Every function takes its positional arguments in the order of the C call it makes
+(send_message(source, target, text) as zav_send_message), and each argument by its name too.
+
 The library's state is one for the whole process; every call may come from any thread (ctypes
 lets other Python threads run meanwhile) and the calls run one at a time.
 """
@@ -401,17 +404,31 @@ def get_pulse() -> int:
 # ---- Messages -----------------------------------------------------------------------------
 
 
-def send_message(text: str, target: str = "", source: str = "") -> None:
+@overload
+def send_message(source: str, target: str, text: str) -> None: ...
+
+
+@overload
+def send_message(source: str = ..., target: str = ..., *, text: str) -> None: ...
+
+
+def send_message(source: str = "", target: str = "", text: str | None = None) -> None:
     """Sends the text ("DO <text>", or "SENDTO [target] <text>" for another computer); an empty
-    source sends as this computer (its local ID). InvalidArgument for a text that would forge
-    another message; OperationFailed when the message input file could not be written."""
+    source sends as this computer (its local ID). Positional arguments follow C's
+    zav_send_message(source, target, text); by keyword, send_message(text="refresh") or
+    send_message(text="refresh", target="10.0.0.9"). TypeError without a text. InvalidArgument
+    for a text that would forge another message; OperationFailed when the message input file
+    could not be written."""
+    if text is None:
+        raise TypeError("send_message() needs the text")
     call("zav_send_message", text_in(source, "source"), text_in(target, "target"),
          text_in(text, "text"))
 
 
 def send_reply(text: str) -> None:
     """Sends the text to the sender of the last message this process received, by any thread;
-    a thread of several that receive replies with send_message(text, target=message.sender)."""
+    a thread of several that receive replies with send_message(text=text,
+    target=message.sender)."""
     call("zav_send_reply", text_in(text, "text"))
 
 
@@ -444,8 +461,23 @@ def last_sender() -> str:
     return one_text_out("zav_last_sender")
 
 
-def send_control_command(app: str, command: Command, parameter: str = "",
-                         source: str = "") -> None:
-    """Sends a control command as a "DO" message from the source computer (empty: this one)."""
+@overload
+def send_control_command(app: str, source: str, command: Command,
+                         parameter: str = "") -> None: ...
+
+
+@overload
+def send_control_command(app: str, source: str = ..., *, command: Command,
+                         parameter: str = "") -> None: ...
+
+
+def send_control_command(app: str, source: str = "", command: Command | None = None,
+                         parameter: str = "") -> None:
+    """Sends a control command as a "DO" message from the source computer (empty: this one).
+    Positional arguments follow C's zav_send_control_command(app, source, command, parameter);
+    by keyword, send_control_command("App", command=Command.SEND_ID). TypeError without a
+    command."""
+    if command is None:
+        raise TypeError("send_control_command() needs the command")
     call("zav_send_control_command", text_in(app, "app"), text_in(source, "source"),
          _enum_in(command, Command, "command"), text_in(parameter, "parameter"))

@@ -1,7 +1,6 @@
 // The databank calls of the C interface: values, paths, caches, lines, flags.
 
 #include "capi/call.h"
-#include "data/writing.h"
 #include "zav/data.h"
 #include "zav/failure.h"
 #include "zav/host.h"
@@ -37,14 +36,14 @@ zav_status zav_set_value(const char* name, const char* key, const char* value) {
   return CApi::Run("zav_set_value", [&] {
     const std::string bank = CApi::Filled(name, "name");
     CApi::RequireDatabankWritten(
-        Data::WriteValue(bank, CApi::Key(key, "key"), CApi::Value(value, "value")), bank);
+        Data::TrySetValue(bank, CApi::Key(key, "key"), CApi::Value(value, "value")), bank);
   });
 }
 
 zav_status zav_remove_entry(const char* name, const char* key) {
   return CApi::Run("zav_remove_entry", [&] {
     const std::string bank = CApi::Filled(name, "name");
-    CApi::RequireDatabankWritten(Data::RemoveValue(bank, CApi::Key(key, "key")), bank);
+    CApi::RequireDatabankWritten(Data::TryRemoveEntry(bank, CApi::Key(key, "key")), bank);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "capi/call.h"
 #include "capi/kept.h"
 #include "zav/file.h"
+#include "zav/status.h"
 
 using CApi::Out;
 
@@ -62,7 +63,8 @@ zav_status zav_take_top_entry(const char* path, char* out, size_t size, size_t* 
 zav_status zav_add_source_line(const char* source, const char* text, char* out, size_t size,
                                size_t* needed) {
   return CApi::RunGiving("zav_add_source_line", {out, size, needed, "out"}, [&] {
-    return File::AddSourceLine(CApi::Text(source, "source"), CApi::Text(text, "text"));
+    return File::AddSourceLine(CApi::Text(source, "source"), CApi::Text(text, "text"),
+                               STATUS::GetLocalID);
   });
 }
 
@@ -74,7 +76,7 @@ zav_status zav_parse_source_line(const char* text, char* source_out, size_t sour
     const Out rest{text_out, text_size, text_needed, "text_out"};
     source.Check();
     rest.Check();
-    const TextPair record = File::ParseSourceLine(CApi::Text(text, "text"));
+    const TextPair record = File::ParseSourceLine(CApi::Text(text, "text"), STATUS::GetLocalID);
     CApi::GiveBoth(source, record.first, rest, record.second);
   });
 }

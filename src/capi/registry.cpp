@@ -9,23 +9,26 @@ extern "C" {
 
 zav_status zav_register_application(const char* name) {
   return CApi::Run("zav_register_application", [&] {
-    STATUS::RegisterApplication(CApi::Key(name, "name"));
+    const bool registered = STATUS::TryRegisterApplication(CApi::Key(name, "name"));
     CApi::RequireNoWaitFailure("the registration could not be written");
+    CApi::RequireDatabankWritten(registered, STATUS::StatusDatabankPath());
   });
 }
 
 zav_status zav_unregister_application(const char* name) {
   return CApi::Run("zav_unregister_application", [&] {
-    STATUS::UnregisterApplication(CApi::Key(name, "name"));
+    const bool written = STATUS::TryUnregisterApplication(CApi::Key(name, "name"));
     CApi::RequireNoWaitFailure("the running value could not be written");
+    CApi::RequireDatabankWritten(written, STATUS::StatusDatabankPath());
   });
 }
 
 zav_status zav_register_information(const char* name, const char* info, const char* value) {
   return CApi::Run("zav_register_information", [&] {
-    STATUS::RegisterInformation(CApi::Key(name, "name"), CApi::Key(info, "info"),
-                                CApi::Value(value, "value"));
+    const bool written = STATUS::TryRegisterInformation(
+        CApi::Key(name, "name"), CApi::Key(info, "info"), CApi::Value(value, "value"));
     CApi::RequireNoWaitFailure("the information could not be written");
+    CApi::RequireDatabankWritten(written, STATUS::StatusDatabankPath());
   });
 }
 

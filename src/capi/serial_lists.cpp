@@ -14,8 +14,10 @@ zav_status zav_next_serial_number(const char* name, const char* prefix, int32_t*
 zav_status zav_append_serial(const char* name, const char* prefix, const char* value) {
   return CApi::Run("zav_append_serial", [&] {
     const std::string bank = CApi::Filled(name, "name");
-    Data::AppendSerial(bank, CApi::Prefix(prefix, "prefix"), CApi::Value(value, "value"));
+    const bool stored =
+        Data::TryAppendSerial(bank, CApi::Prefix(prefix, "prefix"), CApi::Value(value, "value"));
     CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entry could not be appended");
+    CApi::RequireDatabankWritten(stored, bank);
   });
 }
 
@@ -23,9 +25,10 @@ zav_status zav_simple_add_serial(const char* name, const char* prefix, const cha
                                  int32_t number) {
   return CApi::Run("zav_simple_add_serial", [&] {
     const std::string bank = CApi::Filled(name, "name");
-    Data::SimpleAddSerial(bank, CApi::Prefix(prefix, "prefix"), CApi::Value(value, "value"),
-                          number);
+    const bool written = Data::TrySimpleAddSerial(bank, CApi::Prefix(prefix, "prefix"),
+                                                  CApi::Value(value, "value"), number);
     CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entry could not be written");
+    CApi::RequireDatabankWritten(written, bank);
   });
 }
 
@@ -48,16 +51,19 @@ zav_status zav_find_serial_number(const char* name, const char* prefix, const ch
 zav_status zav_remove_serial(const char* name, const char* prefix, const char* value) {
   return CApi::Run("zav_remove_serial", [&] {
     const std::string bank = CApi::Filled(name, "name");
-    Data::RemoveSerial(bank, CApi::Text(prefix, "prefix"), CApi::Text(value, "value"));
+    const bool removed =
+        Data::TryRemoveSerial(bank, CApi::Text(prefix, "prefix"), CApi::Text(value, "value"));
     CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entry could not be removed");
+    CApi::RequireDatabankWritten(removed, bank);
   });
 }
 
 zav_status zav_remove_all_serials(const char* name, const char* prefix) {
   return CApi::Run("zav_remove_all_serials", [&] {
     const std::string bank = CApi::Filled(name, "name");
-    Data::RemoveAllSerials(bank, CApi::Text(prefix, "prefix"));
+    const bool removed = Data::TryRemoveAllSerials(bank, CApi::Text(prefix, "prefix"));
     CApi::RequireNoWaitFailure(Data::ResolveDatabankPath(bank), "the entries could not be removed");
+    CApi::RequireDatabankWritten(removed, bank);
   });
 }
 

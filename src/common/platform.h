@@ -21,9 +21,17 @@ namespace Platform {
 enum class Answer { Yes, No, Unknown };
 
 // ---- Files ---------------------------------------------------------------------------------
-// (Stat, GeneralDateTime, HostPath, WindowsPath, ProgramFolder, RenameFile, DeleteFile, the
-// line and byte readers, the diagnostics of drives and folders, the environment, the window's
-// hooks and EndProgram are public: "zav/host.h".)
+// (Stat, GeneralDateTime, HostPath, WindowsPath, ProgramFolder, the line and byte readers, the
+// diagnostics of drives and folders, the environment, the window's hooks and EndProgram are
+// public: "zav/host.h".)
+
+// Renames a file; false when it cannot be (nothing at `from`, something already at `to`, the
+// file held by another program). Deletes a file; false when it cannot be. Both act on the file
+// itself, past every lock of the library and without a log: only the steps that hold the file's
+// lock themselves, or judged it left over, may call them. (Not named RenameFile and DeleteFile:
+// <windows.h> makes those macros.)
+bool RenameWithoutLock(const std::string& from, const std::string& to);
+bool DeleteWithoutLock(const std::string& path);
 
 // Whether anything at all stands at the path: a file of any kind or attribute (hidden and
 // system files included), a folder or a link. Writers ask this before they create a file, so

@@ -196,7 +196,7 @@ bool AppendToFile(const std::string& path, std::string_view bytes, bool sync) {
 
 // ---- Moves ---------------------------------------------------------------------------------
 
-bool RenameFile(const std::string& from, const std::string& to) {
+bool RenameWithoutLock(const std::string& from, const std::string& to) {
   return !LookOnly() && CurrentHost().Rename(from, to, [] {}) && Moved(to);
 }
 
@@ -204,7 +204,7 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
   return !LookOnly() && CurrentHost().Replace(from, to, [] {}) && Moved(to);
 }
 
-bool DeleteFile(const std::string& path) {
+bool DeleteWithoutLock(const std::string& path) {
   return !LookOnly() && CurrentHost().Delete(path, [] {});
 }
 

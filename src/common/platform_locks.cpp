@@ -152,7 +152,7 @@ std::string ReadLockFile(const std::string& path) {
 bool BreakLockFile(const std::string& path, std::string_view judged) {
   // Another program may have broken it and taken the lock since the judgement: its text
   // differs then (another process, or this one's own lock taken again).
-  return ReadLockFile(path) == judged && DeleteFile(path);
+  return ReadLockFile(path) == judged && DeleteWithoutLock(path);
 }
 
 namespace {
@@ -245,7 +245,7 @@ void ReleaseLockFile(File& lock, const std::string& path) {
   held.erase(std::remove(held.begin(), held.end(), path), held.end());
   const Answer deleted = CurrentHost().DeleteLock(lock.handle_, path);
   lock.Close();
-  if (deleted == Answer::Unknown && ReadLockFile(path) == LockText()) DeleteFile(path);
+  if (deleted == Answer::Unknown && ReadLockFile(path) == LockText()) DeleteWithoutLock(path);
 }
 
 }  // namespace Platform

@@ -29,6 +29,7 @@
 #include "common/platform_native.h"
 #include "common/platform_paths.h"
 #include "common/platform_posix.h"
+#include "zav/layout.h"
 #include "zav/text.h"
 
 extern char** environ;
@@ -228,7 +229,8 @@ namespace {
 // walk the whole path again.
 int LinkedLock(const std::string& target, std::string_view text) {
   const Posix::FolderHandle folder(target);
-  const std::string made = folder.NameOf(target + "." + std::to_string(getpid()) + ".lock");
+  const std::string made =
+      folder.NameOf(Layout::LockInMakingName(target, static_cast<uint64_t>(getpid())));
   const std::string lock = folder.NameOf(target);
   const auto make = [&] {
     return openat(folder.Fd(), made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

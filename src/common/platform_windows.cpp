@@ -8,7 +8,6 @@
 #include <windows.h>
 #include <shellapi.h>
 // Win32 spells these as macros; the layer's own functions of the same names come first.
-#undef DeleteFile
 #undef ReplaceFile
 #undef Yield
 
@@ -282,9 +281,7 @@ bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = NormalHostFile(path);
   if (!host) return false;
   aboutToMove();
-  char aside[32];
-  std::snprintf(aside, sizeof aside, ".%lX.DEL", static_cast<unsigned long>(GetCurrentProcessId()));
-  const std::string moved = *host + aside;
+  const std::string moved = Layout::DeletingName(*host, GetCurrentProcessId());
   if (MoveFileExA(host->c_str(), moved.c_str(), 0)) {
     DeleteFileA(moved.c_str());
     return true;

@@ -59,7 +59,7 @@ void DeleteDatabank(const std::string& name) {
     SetValue(name, kFlagKey, kDeleted);
   } else {
     ForgetImage(path);
-    Platform::DeleteFile(path);
+    Platform::DeleteWithoutLock(path);
   }
 }
 

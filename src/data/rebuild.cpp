@@ -112,7 +112,7 @@ Platform::File HoldDatabank(const std::string& path) {
 // spares the search for the name in other cases.
 Platform::File CreateFresh(const std::string& fresh) {
   Platform::File bank(fresh, Platform::File::Mode::CreateExclusive);
-  if (!bank.IsOpen() && Platform::PathTaken(fresh) && Platform::DeleteFile(fresh)) {
+  if (!bank.IsOpen() && Platform::PathTaken(fresh) && Platform::DeleteWithoutLock(fresh)) {
     bank = Platform::File(fresh, Platform::File::Mode::CreateExclusive);
   }
   return bank;
@@ -169,7 +169,7 @@ Rebuilt Rebuild(const std::string& path, const Platform::FileInfo& bank, const s
                  PutInPlace(fresh, path, held);
     }
   }
-  if (!replaced && Platform::Stat(fresh).exists) Platform::DeleteFile(fresh);
+  if (!replaced && Platform::Stat(fresh).exists) Platform::DeleteWithoutLock(fresh);
   // The lock goes last: until then programs that follow the swap-file rule wait.
   Platform::ReleaseLockFile(lock, swap);
   result.ok = replaced;

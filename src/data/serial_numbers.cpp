@@ -86,7 +86,7 @@ int32_t NextSerialNumber(const std::string& name, const std::string& prefix) {
   return FirstFree(name, prefix).number;
 }
 
-void AppendSerial(const std::string& name, const std::string& prefix, const std::string& value) {
+bool TryAppendSerial(const std::string& name, const std::string& prefix, const std::string& value) {
   if (State().logging) {
     Log::LogDatabankIO("Database " + name + " Append serial [" + prefix + "] [" + value + "]");
   }
@@ -97,7 +97,7 @@ void AppendSerial(const std::string& name, const std::string& prefix, const std:
   // reports; the file's stamp cannot tell, since a value inscribed in place keeps the length
   // and, within the same second, the time.
   const bool stored =
-      WriteValue(name, SerialKey(prefix, free.number), value) && !Text::TrimView(value).empty();
+      TrySetValue(name, SerialKey(prefix, free.number), value) && !Text::TrimView(value).empty();
   FreeNumber next = free;
   if (stored) {
     next = free.listEnds ? FreeNumber{free.number + 1, true} : FreeInFile(path, prefix);
@@ -105,10 +105,15 @@ void AppendSerial(const std::string& name, const std::string& prefix, const std:
   // The stamp right after this process's own write: the list's end is known from what was
   // written, not from a read that a change in the same moment could leave behind.
   RememberFree(name, prefix, next, CurrentStamp(path));
+  return stored || Text::TrimView(value).empty();
 }
 
-void SimpleAddSerial(const std::string& name, const std::string& prefix, const std::string& value,
-                     int32_t number) {
+void AppendSerial(const std::string& name, const std::string& prefix, const std::string& value) {
+  TryAppendSerial(name, prefix, value);
+}
+
+bool TrySimpleAddSerial(const std::string& name, const std::string& prefix,
+                        const std::string& value, int32_t number) {
   const std::string path = ResolveDatabankPath(name);
   const std::string key = Text::Trim(prefix) + Text::Number(number);
   const bool logging = State().logging;
@@ -118,10 +123,10 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
       Log::LogDatabankIO("Database " + name + " SimpleAddSerial [" + OnOneLine(prefix) +
                          "] ==>> REFUSED: line break or \"=\" would add other entries");
     }
-    return;
+    return false;
   }
   // A line appended behind an old entry of the key would never be read.
-  const bool removed = RemoveValue(name, key);
+  const bool removed = TryRemoveEntry(name, key);
   bool appended = false;
   int channel = 0;
   if (removed) {
@@ -133,14 +138,20 @@ void SimpleAddSerial(const std::string& name, const std::string& prefix, const s
     channel = bank.Channel();
     ForgetImage(path);
   }
-  if (!logging) return;
+  if (!logging) return appended;
   if (!appended) {
     Log::LogDatabankIO("Database " + name + " SimpleAddSerial [" + prefix + "] ==>> Write failed." +
                        (removed ? "" : " Databank unchanged."));
-    return;
+    return false;
   }
   Log::LogDatabankIO("Database " + name + " serial " + Text::Number(channel) +
                      " SimpleAddSerial [" + prefix + "], [" + value + "]");
+  return true;
+}
+
+void SimpleAddSerial(const std::string& name, const std::string& prefix, const std::string& value,
+                     int32_t number) {
+  TrySimpleAddSerial(name, prefix, value, number);
 }
 
 }  // namespace Data

@@ -41,25 +41,26 @@ bool KeepsOutOfList(std::string_view line, std::string_view prefix) {
 
 }  // namespace
 
-void RemoveSerial(const std::string& name, const std::string& prefix, const std::string& value) {
+bool TryRemoveSerial(const std::string& name, const std::string& prefix, const std::string& value) {
   const int32_t last = NextSerialNumber(name, prefix) - 1;
-  if (last <= 0) return;
+  if (last <= 0) return true;
   const std::string foundKey = FindSerial(name, prefix, value);
   const int32_t number = HolderOf(ResolveDatabankPath(name), prefix, value, foundKey, last);
-  if (number == 0) return;  // not in the list: nothing to remove
+  if (number == 0) return true;  // not in the list: nothing to remove
 
   const std::string lastKey = SerialKey(prefix, last);
-  if (last == 1) {
-    RemoveEntry(name, lastKey);
-    return;
-  }
+  if (last == 1) return TryRemoveEntry(name, lastKey);
   const std::string key =
       SerialNumberOfKey(foundKey, prefix) == number ? foundKey : SerialKey(prefix, number);
-  SetValue(name, key, Query(name, lastKey));
-  RemoveEntry(name, lastKey);
+  // The last value leaves its key only once it stands in the gap: otherwise it would be lost.
+  return TrySetValue(name, key, Query(name, lastKey)) && TryRemoveEntry(name, lastKey);
 }
 
-void RemoveAllSerials(const std::string& name, const std::string& prefix) {
+void RemoveSerial(const std::string& name, const std::string& prefix, const std::string& value) {
+  TryRemoveSerial(name, prefix, value);
+}
+
+bool TryRemoveAllSerials(const std::string& name, const std::string& prefix) {
   const bool logging = State().logging;
   const std::string path = ResolveDatabankPath(name);
   // A missing databank may stand in an older program's swap file: it comes back first.
@@ -71,13 +72,14 @@ void RemoveAllSerials(const std::string& name, const std::string& prefix) {
       Log::LogDatabankIO("Database " + name + " serial 0 RemoveAllSerials [" + prefix +
                          "] DATABANK NOT FOUND!!");
     }
-    return;
+    // A databank that is not there holds no entry of the list; one held up may hold them all.
+    return there && !swap.empty() && !Platform::PathTaken(path);
   }
   const std::string_view wanted = Text::TrimView(prefix);
   const Rebuilt rebuilt = RebuildKeeping(
       path, bank, swap, [&](std::string_view line) { return KeepsOutOfList(line, wanted); }, "");
   ForgetImage(path);
-  if (!logging) return;
+  if (!logging) return rebuilt.ok;
   Log::LogDatabankIO("Database " + name + " serial " + Text::Number(rebuilt.bankChannel) +
                      " RemoveAllSerials [" + prefix + "]");
   Log::LogDatabankIO("Swap serial " + Text::Number(rebuilt.swapChannel) + " RemoveAllSerials");
@@ -85,6 +87,11 @@ void RemoveAllSerials(const std::string& name, const std::string& prefix) {
     Log::LogDatabankIO("Database " + name + " RemoveAllSerials [" + prefix +
                        "] ==>> Write failed. Databank unchanged.");
   }
+  return rebuilt.ok;
+}
+
+void RemoveAllSerials(const std::string& name, const std::string& prefix) {
+  TryRemoveAllSerials(name, prefix);
 }
 
 }  // namespace Data

@@ -238,7 +238,7 @@ std::string OnOneLine(std::string text) {
   return text;
 }
 
-bool WriteValue(const std::string& name, const std::string& key, const std::string& value) {
+bool TrySetValue(const std::string& name, const std::string& key, const std::string& value) {
   // A program that only looks changes no databank: not the start-up's write-back, not the
   // pulse's default, not the removal of an entry that has no value.
   if (Platform::LookOnly()) return false;
@@ -288,15 +288,15 @@ bool WriteValue(const std::string& name, const std::string& key, const std::stri
 }
 
 void SetValue(const std::string& name, const std::string& key, const std::string& value) {
-  WriteValue(name, key, value);
+  TrySetValue(name, key, value);
 }
 
-bool RemoveValue(const std::string& name, const std::string& key) {
+bool TryRemoveEntry(const std::string& name, const std::string& key) {
   if (State().logging)
     Log::LogDatabankIO("Database " + name + " serial 0 RemoveEntry [" + key + "]");
-  return WriteValue(name, key, "");
+  return TrySetValue(name, key, "");
 }
 
-void RemoveEntry(const std::string& name, const std::string& key) { RemoveValue(name, key); }
+void RemoveEntry(const std::string& name, const std::string& key) { TryRemoveEntry(name, key); }
 
 }  // namespace Data

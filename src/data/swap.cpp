@@ -90,7 +90,7 @@ std::unordered_set<std::string> KeysOf(const std::string& path) {
 // appended to it. Nothing the databank holds is replaced, and doing it twice adds nothing.
 // A symbolic link put in the swap file's place meanwhile is neither moved nor read.
 bool RecoverSwap(const std::string& path, const std::string& swap) {
-  if (!Platform::Stat(path).exists) return Platform::RenameFile(swap, path);
+  if (!Platform::Stat(path).exists) return Platform::RenameWithoutLock(swap, path);
   const auto present = KeysOf(path);
   std::string missing;
   {
@@ -108,7 +108,7 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
   }
   // On the disk before the swap file, their only other copy, goes.
   if (!missing.empty() && !Platform::AppendToFile(path, missing, true)) return false;
-  return Platform::DeleteFile(swap);
+  return Platform::DeleteWithoutLock(swap);
 }
 
 // How a swap file is looked for. A lock of this store is made under the exact name that its

@@ -14,14 +14,6 @@
 
 namespace Data {
 
-// SetValue, telling whether the databank holds the value afterwards (written now or already
-// there; for a blank value, whether the key's entries are gone): false when the write was
-// refused or failed.
-bool WriteValue(const std::string& name, const std::string& key, const std::string& value);
-
-// RemoveEntry, telling whether the key's entries are gone.
-bool RemoveValue(const std::string& name, const std::string& key);
-
 // For a databank that is missing: a program of the older way that renamed it to its swap
 // file and died left the only full copy there. Waits for that swap file like AllocateSwap and
 // puts a stale one back in the databank's place. True when nothing stands in the way of
@@ -57,7 +49,7 @@ Platform::File OpenForSearch(const std::string& name, const std::string& path, b
 Platform::File TakeSwap(const std::string& swap, const std::string& path);
 
 // The rebuild's lock, taken by an append or inscribing for its moment where the file system
-// cannot tell one file from another (see WriteValue); not open when it could not be had.
+// cannot tell one file from another (see TrySetValue); not open when it could not be had.
 // Released (deleted when still this program's) by ReleaseWritersLock.
 Platform::File TakeWritersLock(const std::string& name, const std::string& path);
 void ReleaseWritersLock(Platform::File& lock, const std::string& name);

@@ -102,11 +102,11 @@ std::string FreeName(const std::string& folder, const std::string& name, Layout:
 // `leftover`, of the kind `kind`, lies in `folder`, named for the file `name`.
 void BringBack(const std::string& path, const std::string& name, const std::string& leftover,
                const std::string& folder, Layout::Kind kind) {
-  if (!Platform::Stat(path).exists && Platform::RenameFile(leftover, path)) return;
+  if (!Platform::Stat(path).exists && Platform::RenameWithoutLock(leftover, path)) return;
   // Claimed under a new name of the same kind first, so that two programs never both bring it
   // back; one killed after the claim leaves a leftover that is found again.
   const std::string claimed = FreeName(folder, name, kind);
-  if (!Platform::RenameFile(leftover, claimed)) return;
+  if (!Platform::RenameWithoutLock(leftover, claimed)) return;
   std::string copy, file;
   // Never through a symbolic link put under the claimed name: its bytes would be appended.
   if (!ReadFileAt(claimed, copy, Platform::File::Mode::ReadToCopy)) return;
@@ -118,7 +118,7 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
       Lacking(file, unfinished ? WithCrLfLineEnds(copy, mendedWhole) : rest);
   // On the disk before the leftover, their only other copy, goes.
   if (!lacking.empty() && !Platform::AppendToFile(path, lacking, true)) return;
-  Platform::DeleteFile(claimed);
+  Platform::DeleteWithoutLock(claimed);
 }
 
 // Brings back the leftovers of the kind `kind` for the file at `path` that lie in `folder`.

@@ -3,7 +3,6 @@
 #include "zav/text.h"
 #include "zav/file.h"
 #include "file/state.h"
-#include "zav/status.h"
 
 namespace File {
 
@@ -39,19 +38,19 @@ TextPair SplitMarkedText(const std::string& text) {
 
 }  // namespace
 
-std::string AddSourceLine(std::string& source, const std::string& text) {
+std::string AddSourceLine(std::string& source, const std::string& text, LocalIdSource localId) {
   if (Text::TrimView(text).empty()) return {};
   const auto trimmed = Text::TrimView(source);
-  if (trimmed.empty() || trimmed == "0.0.0.0") source = STATUS::GetLocalID();
+  if (trimmed.empty() || trimmed == "0.0.0.0") source = localId();
   return kSourceLineHead + source + kLineBreak + text;
 }
 
-TextPair ParseSourceLine(const std::string& text) {
+TextPair ParseSourceLine(const std::string& text, LocalIdSource localId) {
   TextPair record;
   if (Text::EqualNoCase(std::string_view(text).substr(0, kMarker.size()), kMarker)) {
     record = SplitMarkedText(text);
   } else {
-    record = {STATUS::GetLocalID(), text};
+    record = {localId(), text};
   }
   State().lastSource = record;
   return record;

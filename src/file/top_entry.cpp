@@ -54,7 +54,7 @@ bool WriteNewFile(const std::string& path, const Platform::File& held, std::stri
   const bool written = file.IsOpen() && file.TakeAccessOf(held) && file.Write(bytes) && file.Sync();
   const bool made = file.IsOpen();
   file.Close();
-  if (made && !written) Platform::DeleteFile(name);
+  if (made && !written) Platform::DeleteWithoutLock(name);
   return written;
 }
 
@@ -87,7 +87,7 @@ Removal Remove(const std::string& path, std::string& taken) {
   if (WriteNewFile(path, held, WithCrLfLineEnds(parts.rest, mended), removal.newFile,
                    removal.channelNew)) {
     removal.removed = Platform::ReplaceHeldFile(held, path, removal.newFile);
-    if (!removal.removed) Platform::DeleteFile(removal.newFile);
+    if (!removal.removed) Platform::DeleteWithoutLock(removal.newFile);
   }
   if (removal.removed) taken = parts.top;
   bytes.Trim(Platform::kKeptRoom);

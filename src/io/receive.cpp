@@ -5,6 +5,7 @@
 #include "zav/text.h"
 #include "zav/data.h"
 #include "zav/file.h"
+#include "zav/status.h"
 #include "zav/io.h"
 #include "zav/root.h"
 #include "io/state.h"
@@ -70,7 +71,9 @@ std::string ReceiveIOMessage(const std::string& appName, int32_t receiveType) {
 
   auto& s = State();
   TextPair record{kNoComputer, text};
-  if (Text::ContainsNoCase(text, "SET SOURCE")) record = File::ParseSourceLine(text);
+  if (Text::ContainsNoCase(text, "SET SOURCE")) {
+    record = File::ParseSourceLine(text, STATUS::GetLocalID);
+  }
   s.lastSender = record.first;
   if (s.logging) LogReceived(record.second, appName, receiveType);
   return record.second;

@@ -42,10 +42,12 @@ bool SendIOMessage(std::string& source, const std::string& target, const std::st
   std::string path = Data::Query(kRootDatabank, ZAV::kMessageInputKey);
   const std::string line = CommandLine(target, text);
   // Marking replaces a missing source by the local ID, in the caller's variable too.
-  const bool written = File::WriteInterfaceEntry(path, File::AddSourceLine(source, line));
+  const bool written =
+      File::WriteInterfaceEntry(path, File::AddSourceLine(source, line, STATUS::GetLocalID));
   if (!State().logging) return written;
   // The source holds its final value now, so marking again gives the text that was written.
-  LogConsole("Sent [" + File::AddSourceLine(source, line) + "] to [" + path + "]");
+  LogConsole("Sent [" + File::AddSourceLine(source, line, STATUS::GetLocalID) + "] to [" +
+             path + "]");
   LogConsole(" SourceComputer = " + source);
   LogConsole(" ToComputer = " + target);
   LogConsole(" Text = " + text);

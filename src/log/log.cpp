@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "common/platform.h"
-#include "zav/file.h"
 
 namespace Log {
 
@@ -76,17 +75,17 @@ void WriteUsageLog(const std::string& name, const std::string& text) {
 }
 
 void AppendLine(const std::string& path, const std::string& line) {
-  Platform::AppendToFile(File::ResolveInterfacePath(path), line + "\r\n");
+  Platform::AppendToFile(path, line + "\r\n");
 }
 
 void ResetLogFile(const std::string& fileName, bool keepOld) {
   const std::string log = InProgramFolder(fileName);
   if (keepOld) {
     const std::string old = log + ".x";
-    if (Platform::Stat(old).exists) Platform::DeleteFile(old);
-    if (Platform::Stat(log).exists) Platform::RenameFile(log, old);
+    if (Platform::Stat(old).exists) Platform::DeleteWithoutLock(old);
+    if (Platform::Stat(log).exists) Platform::RenameWithoutLock(log, old);
   } else if (Platform::Stat(log).exists) {
-    Platform::DeleteFile(log);
+    Platform::DeleteWithoutLock(log);
   }
 }
 

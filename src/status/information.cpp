@@ -21,11 +21,17 @@ std::string GetRegistered(const std::string& name, const std::string& suffix,
 
 }  // namespace
 
+bool TryRegisterInformation(const std::string& name, const std::string& info,
+                            const std::string& value) {
+  const std::string& path = Guard();
+  const bool written = Data::TrySetValue(path, name + " " + info, value);
+  LogStatus("Registered additional information (" + info + ") for [" + name + "]: [" + value + "]");
+  return written;
+}
+
 void RegisterInformation(const std::string& name, const std::string& info,
                          const std::string& value) {
-  const std::string& path = Guard();
-  Data::SetValue(path, name + " " + info, value);
-  LogStatus("Registered additional information (" + info + ") for [" + name + "]: [" + value + "]");
+  TryRegisterInformation(name, info, value);
 }
 
 std::string RetrieveInformation(const std::string& name, const std::string& info) {

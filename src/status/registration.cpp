@@ -59,28 +59,33 @@ void GiveUp(const std::string& name, const std::string& readBack, const std::str
 
 // Tries again, paced, while the read-back fails (another process may be rebuilding the file);
 // a STATUS databank that cannot be written does not keep the program from coming up.
-void RegisterApplication(const std::string& name) {
+bool TryRegisterApplication(const std::string& name) {
   const std::string exe = RegisteredExecutable();
   std::string readBack;
-  if (RegisterOnce(name, exe, readBack)) return;
+  if (RegisterOnce(name, exe, readBack)) return true;
   const Stopwatch stopwatch;
   // Also bounded by tries, should the clock stand still.
   constexpr int kMostTries = static_cast<int>(kRegistrationSeconds * 1000 / kRetryPauseMilliseconds);
   for (int tries = 1;; ++tries) {
     if (stopwatch.Elapsed() >= kRegistrationSeconds || tries > kMostTries) {
       GiveUp(name, readBack, WriteProblem());
-      return;
+      return false;
     }
     LogStatus("Registration was unsuccesfull [" + readBack + "]. Retrying...");
     Platform::Yield(kRetryPauseMilliseconds);
-    if (RegisterOnce(name, exe, readBack)) return;
+    if (RegisterOnce(name, exe, readBack)) return true;
   }
 }
 
-void UnregisterApplication(const std::string& name) {
+void RegisterApplication(const std::string& name) { TryRegisterApplication(name); }
+
+bool TryUnregisterApplication(const std::string& name) {
   const std::string& path = Guard();
-  Data::SetValue(path, name + " running", "No");
+  const bool written = Data::TrySetValue(path, name + " running", "No");
   LogStatus("Unregistered application [" + name + "]");
+  return written;
 }
+
+void UnregisterApplication(const std::string& name) { TryUnregisterApplication(name); }
 
 }  // namespace STATUS

@@ -202,7 +202,9 @@ static void FailuresNameTheFile(void) {
   CHECK(zav_set_value("C:\\Missing\\Prices", "Apples", "1.20") == ZAV_E_FAILED);
   CHECK(strcmp(Part(ZAV_FAILURE_PATH), "C:\\Missing\\Prices") == 0);
   const char* host = Part(ZAV_FAILURE_HOST_PATH);
-  CHECK(strlen(host) > 15 && strcmp(host + strlen(host) - 15, "/Missing/Prices") == 0);
+  /* The host's own separators: "/" on Linux, "\\" on Windows. */
+  CHECK(strlen(host) > 15 && (strcmp(host + strlen(host) - 15, "/Missing/Prices") == 0 ||
+                              strcmp(host + strlen(host) - 15, "\\Missing\\Prices") == 0));
   CHECK(strlen(Part(ZAV_FAILURE_REASON)) > 0);
   char expected[512];
   snprintf(expected, sizeof expected, "zav_set_value: C:\\Missing\\Prices (%s): %s",
@@ -210,6 +212,11 @@ static void FailuresNameTheFile(void) {
   CHECK(strcmp(zav_last_error(), expected) == 0);
   CHECK(zav_last_failure((zav_failure_part)3, text, sizeof text, NULL) == ZAV_E_INVALID_ARGUMENT);
   CHECK(strcmp(zav_last_error(), expected) == 0); /* looking leaves the record */
+  /* The serial lists' writes tell theirs alike; removing from a list that is not there is done. */
+  CHECK(zav_append_serial("C:\\Missing\\Prices", "Item", "x") == ZAV_E_FAILED);
+  CHECK(strcmp(Part(ZAV_FAILURE_PATH), "C:\\Missing\\Prices") == 0);
+  CHECK(zav_simple_add_serial("C:\\Missing\\Prices", "Item", "x", 2) == ZAV_E_FAILED);
+  CHECK(zav_remove_all_serials("C:\\Missing\\Prices", "Item") == ZAV_OK);
 
   CHECK(zav_query_existing("C:\\Pricez", "Apples", text, sizeof text, NULL) == ZAV_E_NOT_FOUND);
   CHECK(strcmp(text, "same") == 0 && strcmp(Part(ZAV_FAILURE_PATH), "C:\\Pricez") == 0);

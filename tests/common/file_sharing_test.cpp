@@ -23,13 +23,13 @@ TEST_F(FileSharingTest, AFileOpenForWritingCannotBeRenamedOrDeleted) {
     {
       File writer("C:\\queue", mode);
       ASSERT_TRUE(writer.IsOpen());
-      EXPECT_FALSE(Platform::RenameFile("C:\\queue", "C:\\swap"));
-      EXPECT_FALSE(Platform::DeleteFile("C:\\queue"));
+      EXPECT_FALSE(Platform::RenameWithoutLock("C:\\queue", "C:\\swap"));
+      EXPECT_FALSE(Platform::DeleteWithoutLock("C:\\queue"));
       EXPECT_TRUE(HostExists("C:\\queue"));
       EXPECT_FALSE(HostExists("C:\\swap"));
     }
-    EXPECT_TRUE(Platform::RenameFile("C:\\queue", "C:\\swap"));
-    EXPECT_TRUE(Platform::DeleteFile("C:\\swap"));
+    EXPECT_TRUE(Platform::RenameWithoutLock("C:\\queue", "C:\\swap"));
+    EXPECT_TRUE(Platform::DeleteWithoutLock("C:\\swap"));
   }
 }
 
@@ -38,7 +38,7 @@ TEST_F(FileSharingTest, AFileOpenForWritingCannotBeRenamedOrDeleted) {
 TEST_F(FileSharingTest, RenameNeverReplacesAFileMadeJustBefore) {
   WriteBytes("C:\\mine", "mine\r\n");
   Platform::Testing::BeforeNextMove("\\mine", [] { WriteBytes("C:\\swap", "theirs\r\n"); });
-  EXPECT_FALSE(Platform::RenameFile("C:\\mine", "C:\\swap"));
+  EXPECT_FALSE(Platform::RenameWithoutLock("C:\\mine", "C:\\swap"));
   EXPECT_EQ(ReadBytes("C:\\mine"), "mine\r\n");
   EXPECT_EQ(ReadBytes("C:\\swap"), "theirs\r\n");
 }
@@ -47,8 +47,8 @@ TEST_F(FileSharingTest, RenameNeverReplacesAFileMadeJustBefore) {
 // just as this one is about to rename or delete it: the writer's file stays where it is.
 TEST_F(FileSharingTest, AFilePutInPlaceWhileWriterHoldsItIsLeftAlone) {
   const std::function<bool()> moves[] = {
-      [] { return Platform::RenameFile("C:\\queue", "C:\\swap"); },
-      [] { return Platform::DeleteFile("C:\\queue"); }};
+      [] { return Platform::RenameWithoutLock("C:\\queue", "C:\\swap"); },
+      [] { return Platform::DeleteWithoutLock("C:\\queue"); }};
   for (const auto& move : moves) {
     WriteBytes("C:\\queue", "old\r\n");
     std::optional<File> writer;
@@ -62,7 +62,7 @@ TEST_F(FileSharingTest, AFilePutInPlaceWhileWriterHoldsItIsLeftAlone) {
     EXPECT_EQ(ReadBytes("C:\\queue"), "new\r\n");
     EXPECT_FALSE(HostExists("C:\\swap"));
     writer.reset();
-    EXPECT_TRUE(Platform::DeleteFile("C:\\queue"));
+    EXPECT_TRUE(Platform::DeleteWithoutLock("C:\\queue"));
   }
 }
 
@@ -73,7 +73,7 @@ TEST_F(FileSharingTest, ADeletedFileFreesItsNameWhileAReaderStillHasItOpen) {
   WriteBytes("C:\\queue.LCK", "ZAV lock holder\r\n");
   File reader("C:\\queue.LCK", File::Mode::Read);
   ASSERT_TRUE(reader.IsOpen());
-  ASSERT_TRUE(Platform::DeleteFile("C:\\queue.LCK"));
+  ASSERT_TRUE(Platform::DeleteWithoutLock("C:\\queue.LCK"));
   EXPECT_FALSE(Platform::PathTaken("C:\\queue.LCK"));
   File next = File::Lock("C:\\queue.LCK", "ZAV lock next\r\n");
   EXPECT_TRUE(next.IsOpen());

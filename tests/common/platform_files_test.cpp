@@ -21,8 +21,8 @@ TEST_F(PlatformFilesTest, FoldersMissingFilesAndPatternsCountAsMissing) {
         "C:\\Shared\\*", "C:\\Shared\\Stat?s.dat", "C:\\Shared\\*.dat", ""}) {
     EXPECT_FALSE(Platform::Stat(path).exists) << path;
     EXPECT_EQ(Platform::StoredName(path), "") << path;
-    EXPECT_FALSE(Platform::DeleteFile(path)) << path;
-    EXPECT_FALSE(Platform::RenameFile(path, "C:\\Moved.dat")) << path;
+    EXPECT_FALSE(Platform::DeleteWithoutLock(path)) << path;
+    EXPECT_FALSE(Platform::RenameWithoutLock(path, "C:\\Moved.dat")) << path;
     EXPECT_FALSE(Platform::File(path, Platform::File::Mode::Read).IsOpen()) << path;
   }
   EXPECT_FALSE(HostExists("C:\\Moved.dat"));
@@ -42,8 +42,8 @@ TEST_F(PlatformFilesTest, NameWithANulByteNamesNoFile) {
   EXPECT_FALSE(Platform::File(nul, Platform::File::Mode::Read).IsOpen());
   EXPECT_FALSE(Platform::AppendToFile(nul, "B=2\r\n"));
   EXPECT_FALSE(Platform::File(nul, Platform::File::Mode::CreateNew).IsOpen());
-  EXPECT_FALSE(Platform::RenameFile("C:\\Data\\Bank", nul));
-  EXPECT_FALSE(Platform::DeleteFile(nul));
+  EXPECT_FALSE(Platform::RenameWithoutLock("C:\\Data\\Bank", nul));
+  EXPECT_FALSE(Platform::DeleteWithoutLock(nul));
   EXPECT_EQ(ReadBytes("C:\\Data\\Bank"), "A=1\r\n");
 }
 
@@ -59,8 +59,8 @@ TEST_F(PlatformFilesTest, HiddenAndSystemFilesCountAsMissing) {
     ASSERT_TRUE(Platform::Testing::MarkHidden(path, system));
     EXPECT_FALSE(Platform::Stat(path).exists) << path;
     EXPECT_EQ(Platform::StoredName(path), "") << path;
-    EXPECT_FALSE(Platform::DeleteFile(path)) << path;
-    EXPECT_FALSE(Platform::RenameFile(path, "C:\\Moved.dat")) << path;
+    EXPECT_FALSE(Platform::DeleteWithoutLock(path)) << path;
+    EXPECT_FALSE(Platform::RenameWithoutLock(path, "C:\\Moved.dat")) << path;
     EXPECT_FALSE(Platform::File(path, Platform::File::Mode::Read).IsOpen()) << path;
     EXPECT_TRUE(HostExists(path)) << path;
   }

@@ -115,7 +115,7 @@ TEST_F(PlatformProgramTest, AProgramStopsAtItsNthFileOperation) {
     ASSERT_NE(program, 0);
     EXPECT_EQ(Platform::Testing::WaitForProgram(program), exitCode) << stopAt;
     EXPECT_EQ(ReadBytes("C:\\Out.txt"), bytes) << stopAt;
-    ASSERT_TRUE(Platform::DeleteFile("C:\\Out.txt"));
+    ASSERT_TRUE(Platform::DeleteWithoutLock("C:\\Out.txt"));
   }
   Platform::SetEnv("ZAV_STOP_AT_FILE_OPERATION", "");
 }
@@ -134,7 +134,7 @@ TEST_F(PlatformProgramTest, FileOperationsFailFromTheNthOn) {
   EXPECT_TRUE(Platform::AppendToFile("C:\\Out.txt", "one\r\n"));  // operations 1 and 2
   EXPECT_FALSE(Platform::Testing::FileOperationsStopped());
   EXPECT_FALSE(Platform::AppendToFile("C:\\Out.txt", "two\r\n"));
-  EXPECT_FALSE(Platform::DeleteFile("C:\\Out.txt"));
+  EXPECT_FALSE(Platform::DeleteWithoutLock("C:\\Out.txt"));
   EXPECT_TRUE(Platform::Testing::FileOperationsStopped());
   EXPECT_EQ(Platform::Testing::FileOperationCount(), 4);
   Platform::Testing::ClearFileFaults();

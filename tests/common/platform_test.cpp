@@ -53,7 +53,7 @@ TEST_F(PlatformTest, OnlyNormalFilesExist) {
   EXPECT_EQ(Platform::StoredName("C:\\Folder"), "");
   File file("C:\\Folder", File::Mode::Read);
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_FALSE(Platform::DeleteFile("C:\\Folder"));
+  EXPECT_FALSE(Platform::DeleteWithoutLock("C:\\Folder"));
   EXPECT_TRUE(HostExists("C:\\Folder"));
 }
 
@@ -125,13 +125,13 @@ TEST_F(PlatformTest, WritesAppendsBytesRenamesAndDeletes) {
   }
   EXPECT_EQ(ReadBytes("C:\\f"), "new");
   WriteBytes("C:\\g", "g");
-  EXPECT_FALSE(Platform::RenameFile("C:\\f", "C:\\G"));  // never replaces a file
-  EXPECT_TRUE(Platform::RenameFile("C:\\F", "C:\\h"));
+  EXPECT_FALSE(Platform::RenameWithoutLock("C:\\f", "C:\\G"));  // never replaces a file
+  EXPECT_TRUE(Platform::RenameWithoutLock("C:\\F", "C:\\h"));
   EXPECT_FALSE(HostExists("C:\\f"));
   EXPECT_EQ(ReadBytes("C:\\h"), "new");
-  EXPECT_TRUE(Platform::DeleteFile("C:\\H"));
+  EXPECT_TRUE(Platform::DeleteWithoutLock("C:\\H"));
   EXPECT_FALSE(HostExists("C:\\h"));
-  EXPECT_FALSE(Platform::DeleteFile("C:\\h"));
+  EXPECT_FALSE(Platform::DeleteWithoutLock("C:\\h"));
 }
 
 TEST_F(PlatformTest, StampPartsComeFromOneLook) {

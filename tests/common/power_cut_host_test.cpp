@@ -33,8 +33,8 @@ TEST_F(PowerCutHostTest, WritesSinceTheLastSyncAreLostCutShortOrZeroFilled) {
   }
   ASSERT_TRUE(Platform::AppendToFile("C:\\Prog\\OLD", "+more"));
   ASSERT_TRUE(Platform::AppendToFile("C:\\Prog\\gone", "never seen"));
-  ASSERT_TRUE(Platform::DeleteFile("C:\\Prog\\gone"));
-  ASSERT_TRUE(Platform::RenameFile("C:\\Prog\\new", "C:\\Prog\\moved"));
+  ASSERT_TRUE(Platform::DeleteWithoutLock("C:\\Prog\\gone"));
+  ASSERT_TRUE(Platform::RenameWithoutLock("C:\\Prog\\new", "C:\\Prog\\moved"));
 
   const std::string z(1, '\0');
   const struct {

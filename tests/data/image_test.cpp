@@ -203,28 +203,28 @@ TEST_F(ImageTest, AWriteToALargeDatabankFindsItsLineThroughTheIndex) {
   WriteBytes(bank, now);
   SetModified(bank, modified);
   Platform::Testing::InjectFileFault(FileFault::Read, "\\Bank", 4096);
-  ASSERT_TRUE(Data::WriteValue(bank, "Key9", "Xvalue of entry 9"));
+  ASSERT_TRUE(Data::TrySetValue(bank, "Key9", "Xvalue of entry 9"));
   EXPECT_EQ(count("\nKey9 =Xvalue of entry 9\r\n"), 1u);
   Platform::Testing::ClearFileFaults();
 
-  ASSERT_TRUE(Data::WriteValue(bank, "Key7", "second"));
+  ASSERT_TRUE(Data::TrySetValue(bank, "Key7", "second"));
   EXPECT_EQ(stored("Key7"), "second");
-  ASSERT_TRUE(Data::WriteValue(bank, "New", "appended"));
-  ASSERT_TRUE(Data::WriteValue(bank, "new", "again"));
+  ASSERT_TRUE(Data::TrySetValue(bank, "New", "appended"));
+  ASSERT_TRUE(Data::TrySetValue(bank, "new", "again"));
   EXPECT_EQ(stored("New"), "again");
   EXPECT_EQ(count("\nNew="), 1u);
 
   // Another program appends a key: the length tells, and the write finds that line.
   WriteBytes(bank, ReadBytes(bank) + "Theirs=abcdef\r\n");
-  ASSERT_TRUE(Data::WriteValue(bank, "Theirs", "mine"));
-  ASSERT_TRUE(Data::WriteValue(bank, "Later", "too"));
+  ASSERT_TRUE(Data::TrySetValue(bank, "Theirs", "mine"));
+  ASSERT_TRUE(Data::TrySetValue(bank, "Later", "too"));
   EXPECT_EQ(count("\nTheirs=mine  \r\nLater=too\r\n"), 1u);
   EXPECT_EQ(count("Theirs="), 1u);
 
   // Another file in the place, its lines elsewhere: found by the key, not by the old place.
   std::filesystem::remove(Platform::HostPath(bank));
   WriteBytes(bank, "Key7=other\r\n" + text);
-  ASSERT_TRUE(Data::WriteValue(bank, "Key7", "third"));
+  ASSERT_TRUE(Data::TrySetValue(bank, "Key7", "third"));
   EXPECT_EQ(ReadBytes(bank).substr(0, 12), "Key7=third\r\n");
   Data::ClearCaches();
   EXPECT_EQ(Data::Query(bank, "Key7"), "third");

@@ -28,6 +28,9 @@ TEST_F(LayoutTest, NamesTheFilesBesideDatabanksAndInterfaceFiles) {
       {Layout::AsideName("C:\\Mail\\VOK.Inbox.1.0.TMP"), "C:\\Mail\\VOK.Inbox.1.0.TMP.OLD"},
       {Layout::FreshDatabankName("C:\\Shared\\STATUS"), "C:\\Shared\\STATUS.MEB.TMP"},
       {Layout::WritersLockName("Inbox"), "VOK.Inbox.LCK"},
+      {Layout::LockInMakingName("/srv/Tmp/VOK.Inbox.LCK", 4711),
+       "/srv/Tmp/VOK.Inbox.LCK.4711.lock"},
+      {Layout::DeletingName("C:\\Tmp\\VOK.Inbox.LCK", 0x1f4), "C:\\Tmp\\VOK.Inbox.LCK.1F4.DEL"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.made, c.expected);
 }
@@ -47,7 +50,15 @@ TEST_F(LayoutTest, TellsANameBackWithItsOwner) {
       {"VOK.Inbox.1.A3F.TMP.OLD", Kind::kAsideCopy, "Inbox"},
       {"STATUS.MEB.TMP", Kind::kFreshDatabank, "STATUS"},
       {"VOK.Inbox.LCK", Kind::kWritersLock, "Inbox"},
+      // The hosts' own names carry the whole name of the file they stand beside.
+      {"VOK.Inbox.LCK.4711.lock", Kind::kLockInMaking, "VOK.Inbox.LCK"},
+      {"MEB.Root.FileLoc.TMP.12.LOCK", Kind::kLockInMaking, "MEB.Root.FileLoc.TMP"},
+      {"VOK.Inbox.LCK.1F4.DEL", Kind::kDeleting, "VOK.Inbox.LCK"},
+      {"STATUS.a0.del", Kind::kDeleting, "STATUS"},
       // Not of the system's making.
+      {"VOK.Inbox.LCK.4A.lock", Kind::kOther, ""},
+      {"Inbox.G1.DEL", Kind::kOther, ""},
+      {".12.lock", Kind::kOther, ""},
       {"VOK.Inbox.1.G.TMP", Kind::kOther, ""},
       {"VOK.Inbox.1.TMP", Kind::kOther, ""},
       {"VOK.Inbox.1.A3F.OLD", Kind::kOther, ""},
@@ -113,6 +124,13 @@ TEST_F(LayoutTest, RecoveryOfEachKindOfLeftover) {
       {"writers' lock of another computer, stale",
        {Kind::kWritersLock, false, Holder::kUnknown, true},
        Recovery::kRemove},
+      // Their process removes them; a dead one's holds nothing that any program reads.
+      {"lock in the making of a dead program",
+       {Kind::kLockInMaking, false, Holder::kDead, true},
+       Recovery::kLeave},
+      {"file being deleted, stale",
+       {Kind::kDeleting, false, Holder::kNone, true},
+       Recovery::kLeave},
       {"a databank", {Kind::kOther, true, Holder::kNone, true}, Recovery::kLeave},
   };
   for (const Case& c : cases) EXPECT_EQ(Layout::RecoveryOf(c.leftover), c.recovery) << c.what;
@@ -170,6 +188,30 @@ TEST_F(LayoutTest, RemovesOnlyWhatIsStillALeftover) {
     EXPECT_EQ(Layout::Remove(swap, judged), c.removed) << c.what;
     EXPECT_EQ(HostExists(swap), !c.removed) << c.what;
   }
+}
+
+// A restore's two steps never replace a file that stands, nor delete another program's lock.
+TEST_F(LayoutTest, PutsBackAndDiscardsOnlyWhatLosesNothing) {
+  MakeFolder("C:\\Tmp");
+  MakeFolder("C:\\Data");
+  const std::string swap = "C:\\Tmp\\MEB.Data.Bank.TMP";
+  const std::string bank = "C:\\Data\\Bank";
+  WriteBytes(swap, "A=1\r\n");
+  WriteBytes(bank, "A=2\r\n");
+  EXPECT_FALSE(Layout::PutBack(swap, bank));
+  EXPECT_EQ(ReadBytes(bank), "A=2\r\n");
+  Platform::DeleteWithoutLock(bank);
+  EXPECT_TRUE(Layout::PutBack(swap, bank));
+  EXPECT_EQ(ReadBytes(bank), "A=1\r\n");
+  EXPECT_FALSE(HostExists(swap));
+
+  EXPECT_FALSE(Layout::Discard(swap));
+  WriteBytes(swap, "ZAV lock posix elsewhere - 1 1\r\n");
+  EXPECT_FALSE(Layout::Discard(swap));
+  EXPECT_TRUE(HostExists(swap));
+  WriteBytes(swap, "A=1\r\n");
+  EXPECT_TRUE(Layout::Discard(swap));
+  EXPECT_FALSE(HostExists(swap));
 }
 
 TEST_F(LayoutTest, ReadsTheRootDatabankWithoutWritingIt) {

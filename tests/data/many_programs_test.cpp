@@ -101,7 +101,7 @@ TEST_F(ManyProgramsTest, EveryKeyHoldsItsLastReportedValueAndNothingElseIsLost) 
           EXPECT_EQ(Data::Query(kBank, key), value) << writers << " writers, " << key;
         }
       }
-      Platform::DeleteFile(journal);
+      Platform::DeleteWithoutLock(journal);
     }
     if (!sharedCandidates.empty()) {
       EXPECT_EQ(sharedCandidates.count(Data::Query(kBank, "Shared")), 1u) << writers << " writers";
@@ -109,7 +109,7 @@ TEST_F(ManyProgramsTest, EveryKeyHoldsItsLastReportedValueAndNothingElseIsLost) 
     for (int r = 0; r < 2; ++r) {
       const std::string journal = "C:\\R" + std::to_string(r) + ".txt";
       EXPECT_EQ(ReadBytes(journal), "") << writers << " writers";
-      Platform::DeleteFile(journal);
+      Platform::DeleteWithoutLock(journal);
     }
     ExpectUntouchedEntries();
     if (large) {
@@ -140,7 +140,7 @@ TEST_F(ManyProgramsTest, AWriterKilledAnywhereLosesNothing) {
       if (value.empty()) continue;  // a removal, reported or under way
       EXPECT_GE(std::stoi(value.substr(value.find(':') + 1)), number) << key << " after kill " << kill;
     }
-    Platform::DeleteFile("C:\\W.txt");
+    Platform::DeleteWithoutLock("C:\\W.txt");
   }
 }
 

@@ -60,10 +60,10 @@ TEST_F(NothingLostTest, AMissingDatabanksSwapCopyComesBackBeforeTheWrite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    Platform::DeleteFile(kBank);
+    Platform::DeleteWithoutLock(kBank);
     WriteBytes(kSwap, "A=1\r\nB=2\r\nC=3\r\n");
     WaitQuickly();
-    EXPECT_TRUE(Data::WriteValue("C:\\Data\\BANK", c.key, c.value));
+    EXPECT_TRUE(Data::TrySetValue("C:\\Data\\BANK", c.key, c.value));
     EXPECT_EQ(ReadBytes(kBank), c.after);
     EXPECT_FALSE(HostExists(kSwap));
   }
@@ -82,7 +82,7 @@ TEST_F(NothingLostTest, AMissingDatabanksSwapCopyComesBackBeforeTheWrite) {
   };
   for (const auto& r : rewrites) {
     SCOPED_TRACE(r.what);
-    Platform::DeleteFile(kBank);
+    Platform::DeleteWithoutLock(kBank);
     WriteBytes(kSwap, "A=1\r\nB=2\r\nS1=x\r\n");
     WaitQuickly();
     r.run();
@@ -98,7 +98,7 @@ TEST_F(NothingLostTest, ALiveLockIsNeverBroken) {
   ASSERT_TRUE(lock.IsOpen());
   WaitQuickly();
   const double from = Platform::Timer();
-  EXPECT_FALSE(Data::WriteValue(kBank, "A", "longer"));
+  EXPECT_FALSE(Data::TrySetValue(kBank, "A", "longer"));
   // The search waits out one time-out and AllocateSwap another; taking the lock adds none.
   EXPECT_LT(Platform::Timer() - from, 2 * 7.0 + 3);
   EXPECT_TRUE(HostExists(kSwap));
@@ -106,7 +106,7 @@ TEST_F(NothingLostTest, ALiveLockIsNeverBroken) {
   lock.Close();
   // Left empty by a program that died: gone at once, without the wait.
   PT::UseRealClock();
-  EXPECT_TRUE(Data::WriteValue(kBank, "A", "longer"));
+  EXPECT_TRUE(Data::TrySetValue(kBank, "A", "longer"));
   EXPECT_FALSE(HostExists(kSwap));
 }
 
@@ -131,7 +131,7 @@ TEST_F(NothingLostTest, QueryRemovesAnEmptyEntryOnlyWhenItsLineIsEnded) {
 TEST_F(NothingLostTest, AnAppendCutShortByAFullDiskLeavesNoValue) {
   WriteBytes(kBank, "A=1\r\n");
   PT::InjectFileFault(PT::FileFault::Write, "\\Data\\Bank", 9);  // "Price=100" lands
-  EXPECT_FALSE(Data::WriteValue(kBank, "Price", "1000000"));
+  EXPECT_FALSE(Data::TrySetValue(kBank, "Price", "1000000"));
   PT::ClearFileFaults();
   Data::ClearCaches();
   EXPECT_EQ(Data::Query(kBank, "Price"), "");
@@ -144,7 +144,7 @@ TEST_F(NothingLostTest, AReadOnlyDatabankIsNotRebuilt) {
   fs::permissions(host, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   ASSERT_TRUE(Platform::Stat(kBank).readOnly);
-  EXPECT_FALSE(Data::WriteValue(kBank, "A", "longer"));
+  EXPECT_FALSE(Data::TrySetValue(kBank, "A", "longer"));
   Data::RemoveEntry(kBank, "B");
   fs::permissions(host, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(ReadBytes(kBank), "A=1\r\nB=2\r\n");

@@ -285,3 +285,43 @@ TEST_F(SerialListTest, RemoveAllSerialsThatCannotCompleteKeepsEveryEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+using Platform::Testing::FileFault;
+
+// The outcome forms say whether the list holds what the call asked for; a rebuild that cannot
+// put its file in place (another program holds the databank) leaves it as it was.
+TEST_F(SerialListTest, OutcomeFormsTellWhetherTheListHoldsTheWrite) {
+  const std::string bytes = "Item1=a\r\nKeep=1\r\nItem2=b\r\n";
+  WriteBytes(bank, bytes);
+  EXPECT_TRUE(Data::TryAppendSerial(bank, "Item", "c"));
+  EXPECT_TRUE(Data::TryAppendSerial(bank, "Item", " "));
+  EXPECT_TRUE(Data::TryRemoveSerial(bank, "Item", "c"));
+  EXPECT_TRUE(Data::TryRemoveSerial(bank, "Item", "not in the list"));
+  EXPECT_TRUE(Data::TrySimpleAddSerial(bank, "Other", "x", 1));
+  EXPECT_TRUE(Data::TryRemoveAllSerials(bank, "Other"));
+  EXPECT_TRUE(Data::TryRemoveAllSerials("C:\\Data\\Missing", "Item"));
+  EXPECT_EQ(ReadBytes(bank), bytes);
+
+  Platform::Testing::InjectFileFault(FileFault::RenameFrom, "\\Data\\Bank");
+  EXPECT_FALSE(Data::TrySimpleAddSerial(bank, "Item", "new", 1));
+  EXPECT_FALSE(Data::TryRemoveSerial(bank, "Item", "b"));
+  EXPECT_FALSE(Data::TryRemoveAllSerials(bank, "Item"));
+  EXPECT_FALSE(Data::TrySimpleAddSerial(bank, "Item", "line\r\nbreak", 3));
+  Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes(bank), bytes);
+}
+
+// When the last value cannot be moved into the gap it stays under its own key: removing it
+// then would lose it.
+TEST_F(SerialListTest, RemoveSerialKeepsTheLastValueThatCouldNotBeMoved) {
+  const std::string bytes = "Item1=a\r\nItem2=a longer value\r\n";
+  WriteBytes(bank, bytes);
+  Platform::Testing::InjectPassingFault(FileFault::Open, "\\Data\\Bank.MEB.TMP", 1);
+  EXPECT_FALSE(Data::TryRemoveSerial(bank, "Item", "a"));
+  Platform::Testing::ClearFileFaults();
+  EXPECT_EQ(ReadBytes(bank), bytes);
+}
+
+}  // namespace

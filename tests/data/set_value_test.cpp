@@ -82,7 +82,7 @@ TEST_F(SetValueTest, WritesTheCheapestWayAndLogsWhatItDid) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     Data::ClearCaches();
-    Platform::DeleteFile(kBank);
+    Platform::DeleteWithoutLock(kBank);
     if (c.before) WriteBytes(kBank, c.before);
     Data::ResetDatabankLog(false);
 

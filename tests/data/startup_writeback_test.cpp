@@ -29,7 +29,7 @@ TEST_F(StartupWriteBackTest, FolderNotInTheRootDatabankIsWrittenBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Data::ClearCaches();
-    Platform::DeleteFile("C:\\FileLoc");
+    Platform::DeleteWithoutLock("C:\\FileLoc");
     if (c.root) WriteBytes("C:\\FileLoc", c.root);
     Platform::SetEnv("ZAV", c.zav);
     Platform::SetEnv("TEMP", c.temp);

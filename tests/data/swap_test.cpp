@@ -52,7 +52,7 @@ TEST_F(SwapTest, SwapPathNamesParentFolderAndStoredFile) {
 }
 
 TEST_F(SwapTest, MissingRootDatabankLeavesFileNameEmpty) {
-  Platform::DeleteFile("C:\\FileLoc");
+  Platform::DeleteWithoutLock("C:\\FileLoc");
   EXPECT_EQ(Data::AllocateSwap("C:\\FileLoc"), "C:\\Tmp\\MEB.Root..TMP");
 }
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ TEST_F(WriteFailureTest, FailedRebuildKeepsEveryEntry) {
     SCOPED_TRACE(c.what);
     Platform::Testing::ClearFileFaults();
     Data::ClearCaches();
-    Platform::DeleteFile(kSwap);
+    Platform::DeleteWithoutLock(kSwap);
     WriteBytes(kBank, kBefore);
     if (c.stale) WriteBytes(kSwap, c.stale);
     for (const auto& [fault, pathEnd] : c.faults)
@@ -137,6 +138,59 @@ TEST_F(WriteFailureTest, FailedInscribingIsNeitherLoggedAsDoneNorCached) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], " Methods: Overwriting existant. Inscribing. Write failed. ");
   EXPECT_EQ(texts[2], " Bytes inscribed 0");
+}
+
+// The outcome forms say whether the databank holds the write: true for a value written, one
+// already there and a key removed; false, with the databank as it was, for a write that the
+// store refuses or cannot do.
+TEST_F(WriteFailureTest, OutcomeFormsTellWhetherTheDatabankHoldsTheWrite) {
+  WriteBytes(kBank, kBefore);
+  EXPECT_TRUE(Data::TrySetValue(kBank, "N", "new"));
+  EXPECT_TRUE(Data::TrySetValue(kBank, "n", "new"));
+  EXPECT_TRUE(Data::TryRemoveEntry(kBank, "N"));
+  EXPECT_EQ(ReadBytes(kBank), kBefore);
+
+  struct Refused {
+    const char* what;
+    const char* name;
+    const char* key;
+    std::pair<FileFault, const char*> fault;  // pathEnd nullptr: none
+  };
+  const Refused cases[] = {
+      {"blank key", kBank, "  ", {FileFault::Open, nullptr}},
+      {"blank databank name", " ", "K", {FileFault::Open, nullptr}},
+      {"key that would start another entry", kBank, "K=9\r\nX", {FileFault::Open, nullptr}},
+      {"rebuild refused: the swap file cannot be made",
+       kBank,
+       "K",
+       {FileFault::Open, "MEB.Data.Bank.TMP"}},
+      {"databank cannot be opened", kBank, "K", {FileFault::Open, "\\Data\\Bank"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Data::ClearCaches();
+    if (c.fault.second) Platform::Testing::InjectFileFault(c.fault.first, c.fault.second);
+    EXPECT_FALSE(Data::TrySetValue(c.name, c.key, "a value longer than the old one"));
+    EXPECT_FALSE(Data::TryRemoveEntry(c.name, c.key));
+    Platform::Testing::ClearFileFaults();
+    EXPECT_EQ(ReadBytes(kBank), kBefore);
+    EXPECT_FALSE(HostExists(kSwap));
+  }
+}
+
+// A read-only databank is never rebuilt: the writes that need a rebuild tell so.
+TEST_F(WriteFailureTest, OutcomeFormsTellAReadOnlyDatabankNotRebuilt) {
+  WriteBytes(kBank, kBefore);
+  const std::filesystem::path host = Platform::HostPath(kBank);
+  std::filesystem::permissions(host, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  ASSERT_TRUE(Platform::Stat(kBank).readOnly);
+  EXPECT_FALSE(Data::TrySetValue(kBank, "K", "a value longer than the old one"));
+  EXPECT_FALSE(Data::TryRemoveEntry(kBank, "A"));
+  std::filesystem::permissions(host, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(ReadBytes(kBank), kBefore);
+  EXPECT_FALSE(HostExists(kSwap));
 }
 
 }  // namespace

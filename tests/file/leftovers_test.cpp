@@ -54,7 +54,7 @@ TEST_F(LeftoversTest, ALeftoverCopysEntriesComeBackOnceAtTheNextRemoval) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Platform::DeleteFile(kFile);
+    Platform::DeleteWithoutLock(kFile);
     if (c.file) {
       std::string bytes;
       for (const char* text = c.file; *text; ++text) bytes += Entry(std::string(1, *text).c_str());

@@ -1,7 +1,8 @@
 // The source line that opens a message.
 
-#include "zav/file.h"
 #include "support/fixture.h"
+#include "zav/file.h"
+#include "zav/status.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_F(SourceLineTest, AddSourceLinePutsTheLocalIdInPlaceOfNoSource) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.source + "|" + c.text);
     std::string source = c.source;
-    EXPECT_EQ(File::AddSourceLine(source, c.text), c.marked);
+    EXPECT_EQ(File::AddSourceLine(source, c.text, STATUS::GetLocalID), c.marked);
     EXPECT_EQ(source, c.sourceAfter);
   }
 }
@@ -51,7 +52,7 @@ TEST_F(SourceLineTest, ParseSourceLineSplitsSourceAndText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const TextPair record = File::ParseSourceLine(c.text);
+    const TextPair record = File::ParseSourceLine(c.text, STATUS::GetLocalID);
     EXPECT_EQ(record.first, c.source);
     EXPECT_EQ(record.second, c.rest);
     EXPECT_EQ(File::LastSourceRecord(), record);
@@ -61,7 +62,7 @@ TEST_F(SourceLineTest, ParseSourceLineSplitsSourceAndText) {
 // Before the mend, a source line without any line break gave the text from its second
 // character as the message: "ET SOURCE = ...".
 TEST_F(SourceLineTest, SourceLineAloneCarriesNoMessage) {
-  const TextPair record = File::ParseSourceLine("SET SOURCE = 1.2.3.4");
+  const TextPair record = File::ParseSourceLine("SET SOURCE = 1.2.3.4", STATUS::GetLocalID);
   EXPECT_EQ(record, (TextPair{"1.2.3.4", ""}));
 }
 

@@ -37,7 +37,7 @@ int Write(const std::string& bank, const std::string& journal, const std::string
     const std::string key = shared ? "Shared" : "K" + id + "_" + std::to_string(call % 4);
     const bool removal = !shared && call % 9 == 0;
     const std::string value = removal ? "" : id + ":" + ValueOf(call);
-    const bool ok = Data::WriteValue(bank, key, value);
+    const bool ok = Data::TrySetValue(bank, key, value);
     Journal(journal, key + "|" + value + "|" + (ok ? "1" : "0"));
     if (!ok) fprintf(stderr, "%s not written: %s\n", key.c_str(), Platform::WaitFailure().c_str());
   }
@@ -47,7 +47,7 @@ int Write(const std::string& bank, const std::string& journal, const std::string
 int Append(const std::string& bank, const std::string& journal, const std::string& id, int calls) {
   for (int call = 1; call <= calls; ++call) {
     const std::string key = "A" + id + "_" + std::to_string(call);
-    const bool ok = Data::WriteValue(bank, key, std::to_string(call));
+    const bool ok = Data::TrySetValue(bank, key, std::to_string(call));
     Journal(journal, key + "|" + std::to_string(call) + "|" + (ok ? "1" : "0"));
   }
   return 0;

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const std::string swap = argv[1];
   const std::string made = swap + ".new";
-  if (!Platform::AppendToFile(made, "held\r\n") || !Platform::RenameFile(made, swap)) return 1;
+  if (!Platform::AppendToFile(made, "held\r\n") || !Platform::RenameWithoutLock(made, swap))
+    return 1;
   Platform::Yield(std::atoi(argv[2]));
-  return Platform::DeleteFile(swap) ? 0 : 1;
+  return Platform::DeleteWithoutLock(swap) ? 0 : 1;
 }

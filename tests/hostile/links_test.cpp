@@ -106,7 +106,7 @@ struct Planted {
 };
 
 bool Write(const std::string& bank, const std::string& key, const std::string& value) {
-  return Data::WriteValue(bank, key, value);
+  return Data::TrySetValue(bank, key, value);
 }
 
 bool Send(std::string path) { return File::WriteInterfaceEntry(path, "hello"); }
@@ -133,7 +133,7 @@ TEST_F(LinksTest, NothingIsWrittenThroughCopiedFromOrMovedAsAPlantedLink) {
       {"swap file, entry removed",
        "C:\\Tmp\\MEB.Data.B3.TMP",
        {{"C:\\Data\\B3", "A=1\r\nC=3\r\n"}},
-       [] { return Data::RemoveValue("C:\\Data\\B3", "A"); },
+       [] { return Data::TryRemoveEntry("C:\\Data\\B3", "A"); },
        true,
        true,
        {"C:\\Data\\B3", "C=3\r\n"}},
@@ -168,7 +168,7 @@ TEST_F(LinksTest, NothingIsWrittenThroughCopiedFromOrMovedAsAPlantedLink) {
       {"databank, entry removed",
        "C:\\Data\\B8",
        {},
-       [] { return Data::RemoveValue("C:\\Data\\B8", "Token"); },
+       [] { return Data::TryRemoveEntry("C:\\Data\\B8", "Token"); },
        false,
        false,
        {}},

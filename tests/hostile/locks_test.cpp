@@ -75,13 +75,13 @@ bool Holds(const std::string& bytes, const std::string& part) {
 
 const Call kCalls[] = {
     {"RebuildForALongerValue", kBankSwap, kBank,
-     [] { return Data::WriteValue(kBank, "Key", "a value longer than the old one"); },
+     [] { return Data::TrySetValue(kBank, "Key", "a value longer than the old one"); },
      [](const std::string& b) { return Holds(b, "Key=a value longer than the old one\r\n"); }},
-    {"Append", kBankSwap, kBank, [] { return Data::WriteValue(kBank, "New", "added"); },
+    {"Append", kBankSwap, kBank, [] { return Data::TrySetValue(kBank, "New", "added"); },
      [](const std::string& b) { return Holds(b, "New=added\r\n"); }},
-    {"Inscribe", kBankSwap, kBank, [] { return Data::WriteValue(kBank, "Key", "short"); },
+    {"Inscribe", kBankSwap, kBank, [] { return Data::TrySetValue(kBank, "Key", "short"); },
      [](const std::string& b) { return Holds(b, "Key=short"); }},
-    {"RemoveEntry", kBankSwap, kBank, [] { return Data::RemoveValue(kBank, "Key"); },
+    {"RemoveEntry", kBankSwap, kBank, [] { return Data::TryRemoveEntry(kBank, "Key"); },
      [](const std::string& b) { return !Holds(b, "Key="); }},
     {"Send", "C:\\Queue\\VOK.PO.POF.LCK", kInput,
      [] { return IO::SendIOMessage("10.0.0.9", "", "PING"); },

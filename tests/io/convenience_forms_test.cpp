@@ -7,6 +7,7 @@
 #include "zav/file.h"
 #include "zav/io.h"
 #include "zav/root.h"
+#include "zav/status.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ TEST_F(ConvenienceFormsTest, InterfaceFileCallsTakeAPathTheCallerDoesNotNeedBack
   EXPECT_TRUE(File::RemoveTopEntry("C:\\Queue\\Box.POF"));
   File::DeleteTopEntry("C:\\Queue\\Box.POF");
   EXPECT_EQ(ReadBytes("C:\\Queue\\Box.POF"), "");
-  EXPECT_EQ(File::AddSourceLine("", "DO x"), "SET SOURCE = " + localId + "\r\nDO x");
+  EXPECT_EQ(File::AddSourceLine("", "DO x", STATUS::GetLocalID),
+            "SET SOURCE = " + localId + "\r\nDO x");
 }
 
 }  // namespace

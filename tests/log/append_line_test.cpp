@@ -1,4 +1,4 @@
-// AppendLine places its file through the interface files' name mapping.
+// AppendLine writes where it is told; the usage logs place their files in the program folder.
 
 #include "file/interface_fixture.h"
 #include "zav/log.h"
@@ -7,24 +7,17 @@ namespace {
 
 class AppendLineTest : public InterfaceTest {};
 
-TEST_F(AppendLineTest, PathIsResolvedBeforeTheLineIsAppended) {
-  struct Case {
-    std::string name, file;
-  } cases[] = {
-      {"notes.txt", "C:\\Prog\\notes.txt"},
-      {"C:\\Box\\notes.txt", "C:\\Box\\notes.txt"},
-      {"\\other.txt", "C:\\Prog\\\\other.txt"},
-  };
-  for (const auto& c : cases) {
-    Log::AppendLine(c.name, "one");
-    Log::AppendLine(c.name, "two");
-    EXPECT_EQ(ReadBytes(c.file), "one\r\ntwo\r\n") << c.name;
-  }
+TEST_F(AppendLineTest, LinesGoToThePathAsHanded) {
+  Log::AppendLine("C:\\Box\\notes.txt", "one");
+  Log::AppendLine("C:\\Box\\notes.txt", "two");
+  EXPECT_EQ(ReadBytes("C:\\Box\\notes.txt"), "one\r\ntwo\r\n");
 }
 
 TEST_F(AppendLineTest, UsageLogsLandInTheProgramFolder) {
   Log::WriteUsageLog("STATUS", "x");
+  Log::WriteUsageLog("C:\\Box\\tool.txt", "y");
   EXPECT_EQ(ReadBytes("C:\\Prog\\STATUS.log"), "07-05-2003 14:03:27.53125| x\r\n");
+  EXPECT_EQ(ReadBytes("C:\\Box\\tool.txt"), "07-05-2003 14:03:27.53125| y\r\n");
 }
 
 }  // namespace

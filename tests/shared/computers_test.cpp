@@ -285,8 +285,8 @@ TEST(CachedFolderTest, AFolderWhoseClientCachesOtherComputersChangesIsNotWritten
   fs::create_directories(drive);
   std::ofstream(drive / "Bank", std::ios::binary) << "A=1\r\n";
   setenv("ZAV_DRIVE_C", drive.c_str(), 1);
-  EXPECT_FALSE(Data::WriteValue("C:\\Bank", "A", "2"));
-  EXPECT_FALSE(Data::WriteValue("C:\\Bank", "B", "new"));
+  EXPECT_FALSE(Data::TrySetValue("C:\\Bank", "A", "2"));
+  EXPECT_FALSE(Data::TrySetValue("C:\\Bank", "B", "new"));
   EXPECT_EQ(Lines(drive / "Bank"), std::vector<std::string>{"A=1"});
   const std::string problem = Platform::AccessProblem("C:\\Bank", Platform::Access::Write);
   EXPECT_NE(problem.find("sshfs"), std::string::npos) << problem;

@@ -139,7 +139,7 @@ TEST_F(StatusTest, RepairWaitDoesNotTakeAMissingFileForARepairedOne) {
   LetTimeRun(2);
   WriteStatus(Oversized("Mendra path=C:\\Tools\\mendra.exe\r\n", 40000));
   Platform::SetMessageBoxHook(
-      [](const std::string&, const std::string&) { Platform::DeleteFile(kStatus); });
+      [](const std::string&, const std::string&) { Platform::DeleteWithoutLock(kStatus); });
   ::testing::internal::CaptureStderr();
   STATUS::OpenStatusDatabank();
   const std::string stderrText = ::testing::internal::GetCapturedStderr();

@@ -110,3 +110,25 @@ TEST_F(StatusTest, RegistrationThatCannotBeWrittenGivesUpAndSaysSo) {
       << stderrText;
   EXPECT_FALSE(HostExists("C:\\Missing\\STATUS"));
 }
+
+// The outcome forms of the registry's writes: true while the STATUS databank takes them.
+TEST_F(StatusTest, OutcomeFormsTellAWriteDone) {
+  EXPECT_TRUE(STATUS::TryRegisterApplication("Wrenview"));
+  EXPECT_TRUE(STATUS::TryRegisterInformation("Wrenview", "ID", "Wrenview v100"));
+  EXPECT_TRUE(STATUS::TryUnregisterApplication("Wrenview"));
+  EXPECT_EQ(STATUS::RetrieveInformation("Wrenview", "ID"), "Wrenview v100");
+  EXPECT_FALSE(STATUS::IsRunning("Wrenview"));
+}
+
+// False when the STATUS databank cannot be written (a folder that does not exist), once the
+// time given to the write ran out.
+TEST_F(StatusTest, OutcomeFormsTellAWriteNotDone) {
+  LetTimeRun(1);
+  WriteBytes("C:\\FileLoc", "Temporary path=C:\\Zav\r\nSTATUS=C:\\Missing\\STATUS\r\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(STATUS::TryRegisterApplication("Wrenview"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(STATUS::TryRegisterInformation("Wrenview", "ID", "Wrenview v101"));
+  EXPECT_FALSE(STATUS::TryUnregisterApplication("Wrenview"));
+  EXPECT_FALSE(HostExists("C:\\Missing\\STATUS"));
+}

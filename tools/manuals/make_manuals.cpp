@@ -58,20 +58,21 @@ const char* const kEnvironment =
     "long a wait for another program's lock lasts at most (30 seconds)\n";
 
 std::string ZavPage() {
-  std::string page = Header("zav", "the command line of the ZAV system", Zav::ZavProgram().usage);
+  std::string page =
+      Header("zav", "the command line of the ZAV system", ZavCli::ZavProgram().usage);
   page += Paragraphs(
       "The command line of the ZAV system: databank values, the registry, messages, logs, a "
       "check of the drive and a demo drive. Options may stand before the command or after it.\n\n");
-  page += Paragraphs(Zav::kNotes);
+  page += Paragraphs(ZavCli::kNotes);
   page += ".SH COMMANDS\n";
-  for (const Zav::CommandHelp& command : Zav::CommandHelps()) {
-    page += ".TP\n.B " + Roff(Zav::Usage(command)) + "\n" + Roff(command.description) + "\n";
-    for (const Zav::OptionHelp& option : command.options) {
+  for (const ZavCli::CommandHelp& command : ZavCli::CommandHelps()) {
+    page += ".TP\n.B " + Roff(ZavCli::Usage(command)) + "\n" + Roff(command.description) + "\n";
+    for (const ZavCli::OptionHelp& option : command.options) {
       page += ".RS\n.TP\n.B " + Roff(option.name) + "\n" + Roff(option.meaning) + "\n.RE\n";
     }
   }
   page += ".SH EXIT STATUS\n";
-  const std::string lines = Zav::ExitStatusLines();
+  const std::string lines = ZavCli::ExitStatusLines();
   for (size_t at = 0; at < lines.size();) {
     const size_t end = lines.find('\n', at);
     const std::string line = lines.substr(at, end - at);
@@ -91,20 +92,20 @@ std::string ProgramPage(const std::string& name, const std::string& summary,
 }
 
 // The words the completion offers for each command's operands.
-std::string OperandWords(Zav::Operands operands) {
+std::string OperandWords(ZavCli::Operands operands) {
   switch (operands) {
-    case Zav::Operands::kCommands: {
+    case ZavCli::Operands::kCommands: {
       std::string names;
-      for (const Zav::CommandHelp& command : Zav::CommandHelps()) {
+      for (const ZavCli::CommandHelp& command : ZavCli::CommandHelps()) {
         names += (names.empty() ? "" : " ") + std::string(command.name);
       }
       return "COMPREPLY=($(compgen -W \"" + names + "\" -- \"$cur\"))";
     }
-    case Zav::Operands::kLogs:
+    case ZavCli::Operands::kLogs:
       return "COMPREPLY=($(compgen -W \"Database_IO VOK_use Console_use STATUS\" -- \"$cur\"))";
-    case Zav::Operands::kFiles:
+    case ZavCli::Operands::kFiles:
       return "COMPREPLY=($(compgen -f -- \"$cur\"))";
-    case Zav::Operands::kNone:
+    case ZavCli::Operands::kNone:
       break;
   }
   return "COMPREPLY=()";
@@ -112,10 +113,10 @@ std::string OperandWords(Zav::Operands operands) {
 
 std::string Completion() {
   std::string commands, options, operands, valued;
-  for (const Zav::CommandHelp& command : Zav::CommandHelps()) {
+  for (const ZavCli::CommandHelp& command : ZavCli::CommandHelps()) {
     commands += (commands.empty() ? "" : " ") + std::string(command.name);
     std::string words = "--help";
-    for (const Zav::OptionHelp& option : command.options) {
+    for (const ZavCli::OptionHelp& option : command.options) {
       const std::string name = option.name;
       const size_t blank = name.find(' ');
       words += " " + name.substr(0, blank);

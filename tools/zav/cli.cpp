@@ -9,7 +9,7 @@
 #include "zav/failure.h"
 #include "zav/file.h"
 
-namespace Zav {
+namespace ZavCli {
 
 bool Arguments::Flag(const std::string& name) {
   for (auto it = words_.begin(); it != words_.end(); ++it) {
@@ -224,4 +224,4 @@ std::string Json(std::string_view text) {
   return "\"" + Text::Utf8FromCodePage(out) + "\"";
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

@@ -15,7 +15,7 @@
 #include "zav/layout.h"
 #include "zav/root.h"
 
-namespace Zav {
+namespace ZavCli {
 
 inline const std::string kRootDatabank = ZAV::kRootDatabank;
 // A STATUS databank longer than this makes every program stop and start Mendra to shorten it.
@@ -108,4 +108,4 @@ std::string Labelled(std::string_view name);
 // A JSON string: Windows-1252 bytes turned into UTF-8 on every host.
 std::string Json(std::string_view text);
 
-}  // namespace Zav
+}  // namespace ZavCli

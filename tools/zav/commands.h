@@ -1,11 +1,11 @@
 #pragma once
 
 // The subcommands of `zav`, one function each: the arguments after the command's name in,
-// the exit status out. Failures are thrown as Zav::Failure.
+// the exit status out. Failures are thrown as ZavCli::Failure.
 
 #include "cli.h"
 
-namespace Zav {
+namespace ZavCli {
 
 // Databanks (databank_commands.cpp)
 Ending Get(Arguments& args);
@@ -31,4 +31,4 @@ Ending Log(Arguments& args);
 Ending Doctor(Arguments& args);
 Ending Demo(Arguments& args);
 
-}  // namespace Zav
+}  // namespace ZavCli

@@ -8,7 +8,7 @@
 #include "zav/data.h"
 #include "zav/failure.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -144,4 +144,4 @@ Ending List(Arguments& args) {
   return Ending::kDone;
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

@@ -10,7 +10,7 @@
 #include "zav/data.h"
 #include "zav/file.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -109,4 +109,4 @@ Ending Demo(Arguments& args) {
   return Ending::kDone;
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

@@ -14,7 +14,7 @@
 #include "zav/layout.h"
 #include "zav/root.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -327,10 +327,10 @@ std::string Fix(const Found& found) {
   }
   if (found.recovery != Layout::Recovery::kRestore || found.owner.empty()) return {};
   if (!Platform::Stat(found.owner).exists) {
-    return Platform::RenameFile(found.path, found.owner) ? "put back in its place" : "";
+    return Layout::PutBack(found.path, found.owner) ? "put back in its place" : "";
   }
   if (found.kind == Layout::Kind::kSwapFile && Lacking(found.path, found.owner) == 0 &&
-      Platform::DeleteFile(found.path)) {
+      Layout::Discard(found.path)) {
     return "removed, the databank holds every entry";
   }
   return {};
@@ -399,4 +399,4 @@ Ending Doctor(Arguments& args) {
   return report.Finish();
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

@@ -3,7 +3,7 @@
 // How a command of `zav` ends and the exit status each ending gives: the one table that every
 // command goes by, and from which the help and the manual page tell the statuses.
 
-namespace Zav {
+namespace ZavCli {
 
 enum class Ending {
   kDone,           // the command did its part
@@ -38,4 +38,4 @@ constexpr int ExitStatus(Ending ending) {
   return 3;
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

@@ -4,7 +4,7 @@
 
 #include "endings.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -274,4 +274,4 @@ const Cli::ProgramText& ZavProgram() {
   return program;
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

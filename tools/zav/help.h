@@ -9,7 +9,7 @@
 
 #include "program_arguments.h"
 
-namespace Zav {
+namespace ZavCli {
 
 struct OptionHelp {
   const char* name;     // "--wait SECONDS": the option and, after a blank, its value
@@ -43,4 +43,4 @@ extern const char* const kNotes;
 // "0  done\n1  nothing to show: ...": the exit statuses, one a line.
 std::string ExitStatusLines();
 
-}  // namespace Zav
+}  // namespace ZavCli

@@ -8,7 +8,7 @@
 #include "zav/data.h"
 #include "zav/status.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -89,4 +89,4 @@ Ending Log(Arguments& args) {
   }
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

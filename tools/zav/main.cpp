@@ -12,7 +12,7 @@
 
 namespace {
 
-// When a command writes to the drive. Until it starts writing (Zav::StartWriting) it only
+// When a command writes to the drive. Until it starts writing (ZavCli::StartWriting) it only
 // looks, so that a command refused on its way writes nothing.
 enum class Writes {
   kNever,
@@ -23,26 +23,26 @@ enum class Writes {
 
 struct Command {
   const char* name;
-  Zav::Ending (*run)(Zav::Arguments&);
+  ZavCli::Ending (*run)(ZavCli::Arguments&);
   bool needsDrive;  // stopped while drive C: has no folder
   Writes writes;
 };
 
 const Command kCommands[] = {
-    {"get", Zav::Get, true, Writes::kNever},
-    {"set", Zav::Set, true, Writes::kAlways},
-    {"rm", Zav::Remove, true, Writes::kAlways},
-    {"list", Zav::List, true, Writes::kNever},
-    {"apps", Zav::Apps, true, Writes::kNever},
-    {"pulse", Zav::Pulse, true, Writes::kWithOperand},
-    {"local-id", Zav::LocalId, true, Writes::kNever},
-    {"send", Zav::Send, true, Writes::kAlways},
-    {"peek", Zav::Peek, true, Writes::kNever},
-    {"receive", Zav::Receive, true, Writes::kAlways},
-    {"watch", Zav::Watch, true, Writes::kNever},
-    {"log", Zav::Log, true, Writes::kNever},
-    {"doctor", Zav::Doctor, false, Writes::kOnItsOwn},
-    {"demo", Zav::Demo, false, Writes::kOnItsOwn},
+    {"get", ZavCli::Get, true, Writes::kNever},
+    {"set", ZavCli::Set, true, Writes::kAlways},
+    {"rm", ZavCli::Remove, true, Writes::kAlways},
+    {"list", ZavCli::List, true, Writes::kNever},
+    {"apps", ZavCli::Apps, true, Writes::kNever},
+    {"pulse", ZavCli::Pulse, true, Writes::kWithOperand},
+    {"local-id", ZavCli::LocalId, true, Writes::kNever},
+    {"send", ZavCli::Send, true, Writes::kAlways},
+    {"peek", ZavCli::Peek, true, Writes::kNever},
+    {"receive", ZavCli::Receive, true, Writes::kAlways},
+    {"watch", ZavCli::Watch, true, Writes::kNever},
+    {"log", ZavCli::Log, true, Writes::kNever},
+    {"doctor", ZavCli::Doctor, false, Writes::kOnItsOwn},
+    {"demo", ZavCli::Demo, false, Writes::kOnItsOwn},
 };
 
 const Command* Find(const std::string& name) {
@@ -86,12 +86,12 @@ std::string DriveRefusal(const Command& command, bool writes) {
 }
 
 int Run(const Command& command, std::vector<std::string> words) {
-  const Zav::CommandHelp& help = *Zav::FindCommandHelp(command.name);
-  const std::string usage = Zav::Usage(help);
+  const ZavCli::CommandHelp& help = *ZavCli::FindCommandHelp(command.name);
+  const std::string usage = ZavCli::Usage(help);
   for (const std::string& word : words) {
     if (word == "--help" || word == "-h") {
-      std::fputs(Zav::CommandHelpText(help).c_str(), stdout);
-      return Zav::ExitStatus(Zav::Ending::kDone);
+      std::fputs(ZavCli::CommandHelpText(help).c_str(), stdout);
+      return ZavCli::ExitStatus(ZavCli::Ending::kDone);
     }
   }
   // The shared files hold one code page; a character outside it would be stored as another.
@@ -102,45 +102,45 @@ int Run(const Command& command, std::vector<std::string> words) {
                    "zav %s: [%s] holds a character that the shared files cannot hold: they "
                    "are written in the Windows code page 1252 (Western European)\nusage: %s\n",
                    command.name, word.c_str(), usage.c_str());
-      return Zav::ExitStatus(Zav::Ending::kRefused);
+      return ZavCli::ExitStatus(ZavCli::Ending::kRefused);
     }
     word = *stored;
   }
   const bool writes = WillWrite(command, words);
-  Zav::Arguments args(usage, std::move(words));
+  ZavCli::Arguments args(usage, std::move(words));
   if (command.writes != Writes::kOnItsOwn) Platform::SetLookOnly(true);
   try {
     if (const std::string refusal = DriveRefusal(command, writes); !refusal.empty()) {
-      throw Zav::Failure{Zav::Ending::kInTheWay, refusal};
+      throw ZavCli::Failure{ZavCli::Ending::kInTheWay, refusal};
     }
-    return Zav::ExitStatus(command.run(args));
-  } catch (const Zav::Failure& failure) {
+    return ZavCli::ExitStatus(command.run(args));
+  } catch (const ZavCli::Failure& failure) {
     Platform::PrintError(std::string("zav ") + command.name + ": " +
-                         Zav::QuotedLines(failure.message) + "\n");
-    return Zav::ExitStatus(failure.ending);
+                         ZavCli::QuotedLines(failure.message) + "\n");
+    return ZavCli::ExitStatus(failure.ending);
   }
 }
 
 int Refuse(const std::string& name) {
-  return Cli::RefuseUsage(Zav::ZavProgram(), "unknown command '" + name + "' (see zav --help)");
+  return Cli::RefuseUsage(ZavCli::ZavProgram(), "unknown command '" + name + "' (see zav --help)");
 }
 
 // zav help, zav help COMMAND
 int Help(const std::vector<std::string>& rest) {
-  if (rest.empty()) return *Cli::StandardArguments(Zav::ZavProgram(), {"--help"});
+  if (rest.empty()) return *Cli::StandardArguments(ZavCli::ZavProgram(), {"--help"});
   if (rest.size() > 1) {
-    return Cli::RefuseUsage(Zav::ZavProgram(), "zav help takes one command (see zav --help)");
+    return Cli::RefuseUsage(ZavCli::ZavProgram(), "zav help takes one command (see zav --help)");
   }
-  const Zav::CommandHelp* help = Zav::FindCommandHelp(rest[0]);
+  const ZavCli::CommandHelp* help = ZavCli::FindCommandHelp(rest[0]);
   if (!help) return Refuse(rest[0]);
-  std::fputs(Zav::CommandHelpText(*help).c_str(), stdout);
-  return Zav::ExitStatus(Zav::Ending::kDone);
+  std::fputs(ZavCli::CommandHelpText(*help).c_str(), stdout);
+  return ZavCli::ExitStatus(ZavCli::Ending::kDone);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Cli::ProgramText& program = Zav::ZavProgram();
+  const Cli::ProgramText& program = ZavCli::ZavProgram();
   std::vector<std::string> words = Platform::ProgramArguments(argc, argv);
   if (words.empty()) return Cli::RefuseUsage(program, "no command given (see zav --help)");
   // Options before the command are the command's: zav --json apps is zav apps --json.

@@ -11,7 +11,7 @@
 #include "zav/io.h"
 #include "zav/status.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -185,4 +185,4 @@ Ending Watch(Arguments& args) {
   return Ending::kDone;
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

@@ -9,7 +9,7 @@
 #include "cli.h"
 #include "zav/host.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::string Labelled(std::string_view name) {
   return plain ? "\"" + std::string(name) + "\"" : Quoted(name);
 }
 
-}  // namespace Zav
+}  // namespace ZavCli

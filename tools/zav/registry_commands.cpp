@@ -9,7 +9,7 @@
 #include "zav/data.h"
 #include "zav/status.h"
 
-namespace Zav {
+namespace ZavCli {
 
 namespace {
 
@@ -174,4 +174,4 @@ Ending LocalId(Arguments& args) {
   return Ending::kDone;
 }
 
-}  // namespace Zav
+}  // namespace ZavCli
