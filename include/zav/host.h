@@ -50,6 +50,22 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch);
 // output that programs read (JSON). Touches no file.
 std::string IsoDateTime(int64_t secondsSinceEpoch);
 
+// ---- Clock -------------------------------------------------------------------------------------
+// The library's own clock: a program that reads the time and pauses through these keeps to one
+// clock with the library, whichever host stands behind it.
+
+// Seconds since 1970-01-01 UTC: the clock by which the age of a file is judged.
+int64_t SecondsSinceEpoch();
+// Seconds on a clock that only moves forward, from an arbitrary start: for measuring how long a
+// wait has lasted, untouched by changes of the time of day.
+double MonotonicSeconds();
+// Gives the processor away for at least this many milliseconds, inside a polling wait.
+// (<windows.h> keeps an old Yield() macro, which would stand for it.)
+#if defined(_WIN32) && defined(Yield)
+#undef Yield
+#endif
+void Yield(int milliseconds);
+
 // The file system that holds a folder (a system path), as far as this computer tells: its kind
 // and source, whether programs on other computers may write it, whether locks cross to them,
 // and why it cannot keep the promise that nothing is lost, with the options that would make it

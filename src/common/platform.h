@@ -16,6 +16,10 @@
 
 namespace Platform {
 
+// The answer to a question about a file that the host cannot always tell: whether a path
+// still names an open file, whether a lock went with its name.
+enum class Answer { Yes, No, Unknown };
+
 // ---- Files ---------------------------------------------------------------------------------
 // (Stat, GeneralDateTime, HostPath, WindowsPath, ProgramFolder, the line and byte readers, the
 // diagnostics of drives and folders, the environment, the window's hooks and EndProgram are
@@ -117,7 +121,7 @@ class File {
   // opened). Unknown where the file system cannot tell one file from another (sshfs). With
   // Yes, `named` (when given) receives what that look at the name found, where the host tells
   // it (`exists` false otherwise): the file's stamp after a write, without another look.
-  enum class Named { Yes, No, Unknown };
+  using Named = Answer;
   Named StillAt(const std::string& path, FileInfo* named = nullptr) const;
 
   // Writes at the end of the file as it is at that moment, in one step even while other
@@ -287,17 +291,11 @@ struct LocalTime {
 LocalTime Now();
 // Seconds since local midnight as a 32-bit float, the system's "timer".
 float Timer();
-// Seconds since 1970-01-01 UTC, by which the age of a file left behind is judged.
-int64_t SecondsSinceEpoch();
+// (SecondsSinceEpoch, MonotonicSeconds and Yield are public: "zav/host.h".)
 
 // ---- Random numbers -------------------------------------------------------------------------
 
 void Randomize(double seed);
 double Random();  // uniform in [0, 1)
-
-// ---- Waiting --------------------------------------------------------------------------------
-
-// Gives the processor away for a moment inside a polling wait.
-void Yield(int milliseconds);
 
 }  // namespace Platform

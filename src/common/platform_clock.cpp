@@ -1,6 +1,7 @@
-// The clock: the current host's time of day.
+// The clock: every reading of the time, from the current host.
 
-#include <ctime>
+#include <cstdio>
+#include <optional>
 
 #include "common/platform.h"
 #include "common/platform_host.h"
@@ -32,11 +33,11 @@ bool ChangeWouldShow(const FileInfo& info) {
 }
 
 std::string IsoDateTime(int64_t secondsSinceEpoch) {
-  const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
-  const std::tm* local = std::localtime(&t);  // one thread: its shared result is not overwritten
-  if (!local) return {};
+  const std::optional<LocalTime> t = CurrentHost().LocalTimeAt(secondsSinceEpoch);
+  if (!t) return {};
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", local);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t->year, t->month, t->day,
+                t->hour, t->minute, t->second);
   return text;
 }
 
@@ -54,5 +55,7 @@ LocalTime Now() { return CurrentHost().Now(); }
 float Timer() { return static_cast<float>(CurrentHost().SecondsSinceMidnight()); }
 
 int64_t SecondsSinceEpoch() { return CurrentHost().SecondsSinceEpoch(); }
+
+double MonotonicSeconds() { return CurrentHost().MonotonicSeconds(); }
 
 }  // namespace Platform

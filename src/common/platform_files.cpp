@@ -167,7 +167,7 @@ File::Named File::StillAt(const std::string& path, FileInfo* named) const {
   FileInfo look;
   if (named) *named = {};
   if (!IsOpen()) return Named::No;
-  const auto answer = static_cast<Named>(CurrentHost().StillAt(handle_, path, look));
+  const Named answer = CurrentHost().StillAt(handle_, path, look);
   if (named) *named = look;
   return answer;
 }

@@ -3,8 +3,6 @@
 
 #include "common/platform_host.h"
 
-#include <chrono>
-
 #include "common/platform_native.h"
 
 namespace Platform {
@@ -28,15 +26,16 @@ void UseHost(Host* host) {
 LocalTime NativeHost::Now() { return Native::Now(); }
 double NativeHost::SecondsSinceMidnight() { return Native::SecondsSinceMidnight(); }
 
-int64_t NativeHost::SecondsSinceEpoch() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+int64_t NativeHost::SecondsSinceEpoch() { return Native::SecondsSinceEpoch(); }
+
+std::optional<LocalTime> NativeHost::LocalTimeAt(int64_t secondsSinceEpoch) {
+  return Native::LocalTimeAt(secondsSinceEpoch);
 }
 
 std::string NativeHost::GeneralDateTime(int64_t secondsSinceEpoch) {
   return Native::GeneralDateTime(secondsSinceEpoch);
 }
+double NativeHost::MonotonicSeconds() { return Native::MonotonicSeconds(); }
 std::string NativeHost::ExecutablePath() { return Native::ExecutablePath(); }
 void NativeHost::Sleep(int milliseconds) { Native::Sleep(milliseconds); }
 int64_t NativeHost::FileClockNow() { return Native::FileClockNow(); }
@@ -92,7 +91,7 @@ bool NativeHost::Delete(const std::string& path, const AboutToMove& aboutToMove)
 intptr_t NativeHost::CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
   return Native::CreateLock(path, text, seen);
 }
-int NativeHost::DeleteLock(intptr_t handle, const std::string& path) {
+Answer NativeHost::DeleteLock(intptr_t handle, const std::string& path) {
   return Native::DeleteLock(handle, path);
 }
 std::string NativeHost::ProcessOwner() { return Native::ProcessOwner(); }
@@ -127,7 +126,7 @@ intptr_t NativeHost::Pin(intptr_t handle) { return Native::Pin(handle); }
 bool NativeHost::Sync(intptr_t handle) { return Native::Sync(handle); }
 void NativeHost::SyncFolderOf(const std::string& path) { Native::SyncFolderOf(path); }
 
-int NativeHost::StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+Answer NativeHost::StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   return Native::StillAt(handle, path, named);
 }
 
@@ -155,16 +154,6 @@ bool NativeHost::IsSessionDefault(const std::string& name) {
 
 bool NativeHost::StartProgram(const std::string& commandLine, int32_t windowStyle) {
   return Native::StartProgram(commandLine, windowStyle);
-}
-
-intptr_t NativeHost::StartWaitableProgram(const std::string& commandLine) {
-  return Native::StartWaitableProgram(commandLine);
-}
-int NativeHost::WaitForProgram(intptr_t program) { return Native::WaitForProgram(program); }
-void NativeHost::KillProgram(intptr_t program) { Native::KillProgram(program); }
-
-bool NativeHost::MarkHidden(const std::string& path, bool asSystemFile) {
-  return Native::MarkHidden(path, asSystemFile);
 }
 
 }  // namespace Platform

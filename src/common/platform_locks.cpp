@@ -243,9 +243,9 @@ void ReleaseLockFile(File& lock, const std::string& path) {
   if (!lock.IsOpen()) return;
   auto& held = Held();
   held.erase(std::remove(held.begin(), held.end(), path), held.end());
-  const int deleted = CurrentHost().DeleteLock(lock.handle_, path);
+  const Answer deleted = CurrentHost().DeleteLock(lock.handle_, path);
   lock.Close();
-  if (deleted == 2 && ReadLockFile(path) == LockText()) DeleteWithoutLock(path);
+  if (deleted == Answer::Unknown && ReadLockFile(path) == LockText()) DeleteWithoutLock(path);
 }
 
 }  // namespace Platform

@@ -23,8 +23,11 @@ inline constexpr std::chrono::seconds kWriterPatience{5};
 
 // ---- Clock and program -----------------------------------------------------------------------
 LocalTime Now();
-std::string GeneralDateTime(int64_t secondsSinceEpoch);
 double SecondsSinceMidnight();
+int64_t SecondsSinceEpoch();
+std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch);
+std::string GeneralDateTime(int64_t secondsSinceEpoch);
+double MonotonicSeconds();
 std::string ExecutablePath();
 void Sleep(int milliseconds);
 int64_t FileClockNow();
@@ -75,7 +78,7 @@ bool Delete(const std::string& path, const AboutToMove& aboutToMove);
 
 // ---- Lock files ------------------------------------------------------------------------------
 intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen);
-int DeleteLock(intptr_t handle, const std::string& path);
+Answer DeleteLock(intptr_t handle, const std::string& path);
 std::string ProcessOwner();
 LockOwner OwnerState(const std::string& owner);
 
@@ -91,7 +94,7 @@ int64_t LengthOf(intptr_t handle);
 intptr_t Pin(intptr_t handle);
 bool Sync(intptr_t handle);
 void SyncFolderOf(const std::string& path);
-int StillAt(intptr_t handle, const std::string& path, FileInfo& named);
+Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named);
 bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile);
 bool TakeAccess(intptr_t handle, intptr_t model);
 
@@ -111,9 +114,5 @@ std::string GetEnv(const std::string& name);
 void SetEnv(const std::string& name, const std::string& value);
 bool IsSessionDefault(const std::string& name);
 bool StartProgram(const std::string& commandLine, int32_t windowStyle);
-intptr_t StartWaitableProgram(const std::string& commandLine);
-int WaitForProgram(intptr_t program);
-void KillProgram(intptr_t program);
-bool MarkHidden(const std::string& path, bool asSystemFile);
 
 }  // namespace Platform::Native

@@ -134,29 +134,12 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   return true;
 }
 
-bool MarkHidden(const std::string& /*path*/, bool /*asSystemFile*/) { return false; }
-
-intptr_t StartWaitableProgram(const std::string& commandLine) { return Spawn(commandLine); }
-
-int WaitForProgram(intptr_t program) {
-  int status = 0;
-  pid_t rc;
-  do {
-    rc = waitpid(static_cast<pid_t>(program), &status, 0);
-  } while (rc < 0 && errno == EINTR);
-  if (rc < 0 || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-void KillProgram(intptr_t program) { kill(static_cast<pid_t>(program), SIGKILL); }
-
 std::string GeneralDateTime(int64_t secondsSinceEpoch) {
-  const time_t t = static_cast<time_t>(secondsSinceEpoch);
-  struct tm tm;
-  if (!localtime_r(&t, &tm)) return {};
+  const std::optional<LocalTime> t = LocalTimeAt(secondsSinceEpoch);
+  if (!t) return {};
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t->year, t->month, t->day,
+                t->hour, t->minute, t->second);
   return buffer;
 }
 
@@ -169,11 +152,21 @@ std::string ExecutablePath() {
 
 // ---- Clock -------------------------------------------------------------------------------
 
-LocalTime Now() {
-  const time_t t = time(nullptr);
+std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) {
+  const time_t t = static_cast<time_t>(secondsSinceEpoch);
   struct tm tm {};
-  localtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  if (!localtime_r(&t, &tm)) return std::nullopt;
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+LocalTime Now() { return LocalTimeAt(SecondsSinceEpoch()).value_or(LocalTime{}); }
+
+int64_t SecondsSinceEpoch() { return static_cast<int64_t>(time(nullptr)); }
+
+double MonotonicSeconds() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
 double SecondsSinceMidnight() {
@@ -290,21 +283,21 @@ intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& se
 
 // By name, once the name is seen to hold the very file: the lock's holder is the only writer
 // of a lock file, so no writer's hold needs to be waited for (as Delete does).
-int DeleteLock(intptr_t handle, const std::string& path) {
+Answer DeleteLock(intptr_t handle, const std::string& path) {
   struct stat held;
-  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return 1;
-  if (!DeviceKeepsIdentity(held.st_dev)) return 2;
+  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return Answer::No;
+  if (!DeviceKeepsIdentity(held.st_dev)) return Answer::Unknown;
   const std::string* exact = ExactHost(path);
-  if (!exact) return 1;
+  if (!exact) return Answer::No;
   // The look and the removal by the folder's handle: one walk of the path instead of two.
   const Posix::FolderHandle folder(*exact);
   const std::string name = folder.NameOf(*exact);
   struct stat named;
   if (fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
       named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
-    return 1;
+    return Answer::No;
   }
-  return unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? 0 : 1;
+  return unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? Answer::Yes : Answer::No;
 }
 
 namespace {
@@ -483,16 +476,16 @@ int64_t LengthOf(intptr_t handle) {
 
 // sshfs numbers its files by name on each computer: a file that another computer put in place
 // keeps the number here, so numbers tell nothing there.
-int StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   named = {};
   struct stat held;
-  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return 1;
-  if (!DeviceKeepsIdentity(held.st_dev)) return 2;
+  if (!Posix::IdentityOf(static_cast<int>(handle), held)) return Answer::No;
+  if (!DeviceKeepsIdentity(held.st_dev)) return Answer::Unknown;
   const std::string* exact = ExactHost(path);
   struct stat look;
-  if (!exact || !NamesFile(*exact, held, look)) return 1;
+  if (!exact || !NamesFile(*exact, held, look)) return Answer::No;
   named = InfoOf(look);
-  return 0;
+  return Answer::Yes;
 }
 
 // fdatasync carries the length with the data, which is all a reader needs; the file's times

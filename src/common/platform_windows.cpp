@@ -502,33 +502,6 @@ bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   return true;
 }
 
-bool MarkHidden(const std::string& path, bool asSystemFile) {
-  const DWORD attribute = asSystemFile ? FILE_ATTRIBUTE_SYSTEM : FILE_ATTRIBUTE_HIDDEN;
-  return SetFileAttributesA(ToHost(path).c_str(), attribute) != 0;
-}
-
-// The process handle stands for the program; the exit code 137 marks a kill, as on POSIX.
-constexpr UINT kKilled = 137;
-
-intptr_t StartWaitableProgram(const std::string& commandLine) {
-  PROCESS_INFORMATION process{};
-  if (!Spawn(commandLine, 6, process)) return 0;
-  return reinterpret_cast<intptr_t>(process.hProcess);
-}
-
-int WaitForProgram(intptr_t program) {
-  const HANDLE process = reinterpret_cast<HANDLE>(program);
-  DWORD code = 0;
-  const bool waited = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0 &&
-                      GetExitCodeProcess(process, &code);
-  CloseHandle(process);
-  return waited && code != kKilled ? static_cast<int>(code) : -1;
-}
-
-void KillProgram(intptr_t program) {
-  TerminateProcess(reinterpret_cast<HANDLE>(program), kKilled);
-}
-
 // ---- Clock -------------------------------------------------------------------------------
 
 LocalTime Now() {
@@ -543,10 +516,13 @@ double SecondsSinceMidnight() {
   return t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0;
 }
 
-// The user's short date and long time, in the local time of that moment (its own daylight
-// saving rule, not today's).
-std::string GeneralDateTime(int64_t secondsSinceEpoch) {
-  if (secondsSinceEpoch < -kSeconds1601To1970) return {};
+int64_t SecondsSinceEpoch() { return FileClockNow() / 1000000000; }
+
+namespace {
+
+// A moment in the local time of that moment (its own daylight saving rule, not today's).
+std::optional<SYSTEMTIME> LocalSystemTime(int64_t secondsSinceEpoch) {
+  if (secondsSinceEpoch < -kSeconds1601To1970) return std::nullopt;
   const uint64_t ticks =
       static_cast<uint64_t>(secondsSinceEpoch + kSeconds1601To1970) * kTicksPerSecond;
   const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
@@ -554,8 +530,32 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch) {
   SYSTEMTIME local;
   if (!FileTimeToSystemTime(&time, &utc) ||
       !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-    return {};
+    return std::nullopt;
   }
+  return local;
+}
+
+}  // namespace
+
+std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) {
+  const std::optional<SYSTEMTIME> t = LocalSystemTime(secondsSinceEpoch);
+  if (!t) return std::nullopt;
+  return LocalTime{t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute, t->wSecond};
+}
+
+double MonotonicSeconds() {
+  LARGE_INTEGER count;
+  LARGE_INTEGER perSecond;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&perSecond);
+  return static_cast<double>(count.QuadPart) / static_cast<double>(perSecond.QuadPart);
+}
+
+// The user's short date and long time.
+std::string GeneralDateTime(int64_t secondsSinceEpoch) {
+  const std::optional<SYSTEMTIME> found = LocalSystemTime(secondsSinceEpoch);
+  if (!found) return {};
+  const SYSTEMTIME local = *found;
   char date[128];
   char clock[128];
   if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, date, sizeof date) ||
@@ -1034,22 +1034,22 @@ int64_t LengthOf(intptr_t handle) {
 
 // Windows keeps a deleted name while the lock's own handle is open: the caller deletes it
 // after closing, by its text.
-int DeleteLock(intptr_t /*handle*/, const std::string& /*path*/) { return 2; }
+Answer DeleteLock(intptr_t /*handle*/, const std::string& /*path*/) { return Answer::Unknown; }
 
 // The look by identity tells no stamp: `named` stays empty, and the writer looks at the name.
-int StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   named = {};
   uint64_t heldVolume, heldIndex, namedVolume, namedIndex;
-  if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return 2;
+  if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return Answer::Unknown;
   const HANDLE atName =
       CreateFileA(ToHost(path).c_str(), FILE_READ_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (atName == INVALID_HANDLE_VALUE) return 1;
+  if (atName == INVALID_HANDLE_VALUE) return Answer::No;
   const bool known = IdentityOf(atName, namedVolume, namedIndex);
   CloseHandle(atName);
-  if (!known) return 2;
-  return heldVolume == namedVolume && heldIndex == namedIndex ? 0 : 1;
+  if (!known) return Answer::Unknown;
+  return heldVolume == namedVolume && heldIndex == namedIndex ? Answer::Yes : Answer::No;
 }
 
 bool WriteAtEnd(intptr_t handle, std::string_view bytes) {

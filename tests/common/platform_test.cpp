@@ -178,6 +178,18 @@ TEST_F(PlatformTest, FakeClockGivesDateTimeAndTimer) {
   EXPECT_EQ(Platform::Timer(), 1.25f);
 }
 
+// The epoch and the wait clock move with the fake time of day, and so does a pause.
+TEST_F(PlatformTest, FakeClockRulesTheEpochTheWaitClockAndThePauses) {
+  const int64_t epoch = Platform::SecondsSinceEpoch();
+  const double wait = Platform::MonotonicSeconds();
+  Platform::Testing::AdvanceFakeClock(90);
+  EXPECT_EQ(Platform::SecondsSinceEpoch(), epoch + 90);
+  EXPECT_EQ(Platform::MonotonicSeconds(), wait + 90);
+  Platform::Yield(250);
+  EXPECT_EQ(Platform::Timer(), 50607.53125f + 90.25f);
+  EXPECT_EQ(Platform::SecondsSinceEpoch(), epoch + 90);
+}
+
 TEST_F(PlatformTest, RandomNumbersRepeatForASeedAndStayBelowOne) {
   Platform::Randomize(50607.53125);
   const double a = Platform::Random();

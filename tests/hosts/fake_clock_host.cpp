@@ -1,6 +1,10 @@
 // The tests' clock: a date and time of day that a test sets, moving on by a set step at every
-// read of the time of day (so that polling waits end at once) or when the test moves it.
+// read of the time of day or of the wait clock (so that polling waits end at once), by every
+// pause the program takes, or when the test moves it. The seconds since the epoch start where
+// the real clock stands, because the files' stamps they are held against come from the real
+// file system, and move with the fake from there.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -20,12 +24,14 @@ void FakeClockHost::Use(const LocalTime& start, double fractionOfSecond, double 
   fake.day = day.time_since_epoch().count();
   fake.seconds = start.hour * 3600 + start.minute * 60 + start.second + fractionOfSecond;
   fake.step = stepSeconds;
+  fake.epochAtStart = inner_.SecondsSinceEpoch();
   fake_ = fake;
 }
 
 void FakeClockHost::Advance(double seconds) {
   if (!fake_) return;
   fake_->seconds += seconds;
+  fake_->moved += seconds;
   Normalise();
 }
 
@@ -57,9 +63,26 @@ LocalTime FakeClockHost::Now() {
 double FakeClockHost::SecondsSinceMidnight() {
   if (!fake_) return inner_.SecondsSinceMidnight();
   const double value = fake_->seconds;
-  fake_->seconds += fake_->step;
-  Normalise();
+  Advance(fake_->step);
   return value;
+}
+
+int64_t FakeClockHost::SecondsSinceEpoch() {
+  if (!fake_) return inner_.SecondsSinceEpoch();
+  return fake_->epochAtStart + static_cast<int64_t>(std::floor(fake_->moved));
+}
+
+double FakeClockHost::MonotonicSeconds() {
+  if (!fake_) return inner_.MonotonicSeconds();
+  const double value = static_cast<double>(fake_->day) * kSecondsPerDay + fake_->seconds;
+  Advance(fake_->step);
+  return value;
+}
+
+// The pause is real as well: other programs that the test runs need the time to act.
+void FakeClockHost::Sleep(int milliseconds) {
+  inner_.Sleep(milliseconds);
+  Advance(std::max(milliseconds, 0) / 1000.0);
 }
 
 }  // namespace Platform

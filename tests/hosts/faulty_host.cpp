@@ -182,8 +182,8 @@ bool FaultyHost::Replace(const std::string& from, const std::string& to,
   });
 }
 
-int FaultyHost::DeleteLock(intptr_t handle, const std::string& path) {
-  if (!Allowed() || Faulted(Testing::FileFault::Delete, path)) return 1;
+Answer FaultyHost::DeleteLock(intptr_t handle, const std::string& path) {
+  if (!Allowed() || Faulted(Testing::FileFault::Delete, path)) return Answer::No;
   Run(beforeMove_, path);
   return inner_.DeleteLock(handle, path);
 }

@@ -71,7 +71,7 @@ class FaultyHost : public WrappingHost {
 
   intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) override;
   intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override;
-  int DeleteLock(intptr_t handle, const std::string& path) override;
+  Answer DeleteLock(intptr_t handle, const std::string& path) override;
   void Close(intptr_t handle) override;
   int64_t Read(intptr_t handle, char* buffer, int64_t size) override;
   int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) override;
@@ -121,7 +121,10 @@ class FaultyHost : public WrappingHost {
                    const std::function<bool(std::string_view)>& write);
 };
 
-// A clock that a test sets and moves (Testing::UseFakeClock).
+// A clock that a test sets and moves (Testing::UseFakeClock): every reading of the time and
+// every pause. What turns a moment into a date (LocalTimeAt, GeneralDateTime) reads no clock,
+// and the files' clock (FileClockNow) is the one the real file system stamps files with: both
+// stay the wrapped host's.
 class FakeClockHost : public WrappingHost {
  public:
   using WrappingHost::WrappingHost;
@@ -131,12 +134,17 @@ class FakeClockHost : public WrappingHost {
 
   LocalTime Now() override;
   double SecondsSinceMidnight() override;
+  int64_t SecondsSinceEpoch() override;
+  double MonotonicSeconds() override;
+  void Sleep(int milliseconds) override;
 
  private:
   struct Fake {
     int64_t day = 0;     // days since 1970-01-01
     double seconds = 0;  // since midnight, with fraction
-    double step = 0;     // moved on at every read of the time of day
+    double step = 0;     // moved on at every read of the time of day or of the wait clock
+    int64_t epochAtStart = 0;  // the real seconds since the epoch when the test set the clock
+    double moved = 0;          // seconds the clock moved on since
   };
   std::optional<Fake> fake_;
   void Normalise();

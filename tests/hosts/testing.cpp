@@ -92,17 +92,6 @@ bool FileOperationsStopped() { return Hosts().faults.Stopped(); }
 void StartPowerCutRecording() { Hosts().powerCuts.StartRecording(); }
 std::vector<DiskState> DiskStatesAtPowerCut() { return Hosts().powerCuts.StatesAtCut(); }
 
-intptr_t StartWaitableProgram(const std::string& commandLine) {
-  return CurrentHost().StartWaitableProgram(commandLine);
-}
-
-int WaitForProgram(intptr_t program) { return CurrentHost().WaitForProgram(program); }
-void KillProgram(intptr_t program) { CurrentHost().KillProgram(program); }
-
-bool MarkHidden(const std::string& path, bool asSystemFile) {
-  return CurrentHost().MarkHidden(path, asSystemFile);
-}
-
 }  // namespace Testing
 
 }  // namespace Platform

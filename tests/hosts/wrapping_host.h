@@ -14,9 +14,13 @@ class WrappingHost : public Host {
   LocalTime Now() override { return inner_.Now(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   int64_t SecondsSinceEpoch() override { return inner_.SecondsSinceEpoch(); }
+  std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) override {
+    return inner_.LocalTimeAt(secondsSinceEpoch);
+  }
   std::string GeneralDateTime(int64_t secondsSinceEpoch) override {
     return inner_.GeneralDateTime(secondsSinceEpoch);
   }
+  double MonotonicSeconds() override { return inner_.MonotonicSeconds(); }
   std::string ExecutablePath() override { return inner_.ExecutablePath(); }
   void Sleep(int milliseconds) override { inner_.Sleep(milliseconds); }
   int64_t FileClockNow() override { return inner_.FileClockNow(); }
@@ -61,7 +65,7 @@ class WrappingHost : public Host {
   intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override {
     return inner_.CreateLock(path, text, seen);
   }
-  int DeleteLock(intptr_t handle, const std::string& path) override {
+  Answer DeleteLock(intptr_t handle, const std::string& path) override {
     return inner_.DeleteLock(handle, path);
   }
   std::string ProcessOwner() override { return inner_.ProcessOwner(); }
@@ -89,7 +93,7 @@ class WrappingHost : public Host {
   intptr_t Pin(intptr_t handle) override { return inner_.Pin(handle); }
   bool Sync(intptr_t handle) override { return inner_.Sync(handle); }
   void SyncFolderOf(const std::string& path) override { inner_.SyncFolderOf(path); }
-  int StillAt(intptr_t handle, const std::string& path, FileInfo& named) override {
+  Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) override {
     return inner_.StillAt(handle, path, named);
   }
   bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override {
@@ -111,14 +115,6 @@ class WrappingHost : public Host {
   bool IsSessionDefault(const std::string& name) override { return inner_.IsSessionDefault(name); }
   bool StartProgram(const std::string& commandLine, int32_t windowStyle) override {
     return inner_.StartProgram(commandLine, windowStyle);
-  }
-  intptr_t StartWaitableProgram(const std::string& commandLine) override {
-    return inner_.StartWaitableProgram(commandLine);
-  }
-  int WaitForProgram(intptr_t program) override { return inner_.WaitForProgram(program); }
-  void KillProgram(intptr_t program) override { inner_.KillProgram(program); }
-  bool MarkHidden(const std::string& path, bool asSystemFile) override {
-    return inner_.MarkHidden(path, asSystemFile);
   }
 
  protected:

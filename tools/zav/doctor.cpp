@@ -3,12 +3,9 @@
 // and judges leftovers by the rules the programs follow (zav/layout.h); only --fix changes
 // anything, and only what loses nothing.
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <set>
 #include <string_view>
-#include <thread>
 
 #include "commands.h"
 #include "zav/host.h"
@@ -270,7 +267,7 @@ struct Found {
 
 // Looks at a leftover again, `waited` seconds after the first look.
 void Look(Found& found, double waited) {
-  found.seen = Layout::Examine(found.path, static_cast<int64_t>(std::time(nullptr)), waited);
+  found.seen = Layout::Examine(found.path, Platform::SecondsSinceEpoch(), waited);
   found.recovery = Layout::RecoveryOf(found.seen);
 }
 
@@ -284,10 +281,9 @@ bool Undecided(const Found& found) {
 // With --fix the leftovers are waited on as a program that meets them waits: a swap file goes
 // back only once it has stood through the time-out, a swap copy once it is old enough.
 void AwaitDecisions(std::vector<Found>& found) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = Platform::MonotonicSeconds();
   for (;;) {
-    const double waited =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double waited = Platform::MonotonicSeconds() - start;
     bool undecided = false;
     for (Found& one : found) {
       if (!Undecided(one)) continue;
@@ -296,7 +292,7 @@ void AwaitDecisions(std::vector<Found>& found) {
     }
     // Past this, only a file that keeps changing is undecided: its program is at work.
     if (!undecided || waited > Layout::kStaleAfterSeconds + 2) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Platform::Yield(100);
   }
 }
 
@@ -350,7 +346,7 @@ void CheckLeftovers(const Entries& root, const std::string& temp, bool fix, Repo
     found.push_back(one);
   }
   if (fix) AwaitDecisions(found);
-  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const int64_t now = Platform::SecondsSinceEpoch();
   for (const Found& one : found) {
     const bool bank = one.kind == Layout::Kind::kSwapFile;
     const Platform::FileInfo info = Platform::Stat(one.path);

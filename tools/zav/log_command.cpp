@@ -1,8 +1,6 @@
 // zav log: the activity logs that the modules keep in a program's folder.
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "commands.h"
 #include "zav/host.h"
@@ -87,7 +85,7 @@ Ending Log(Arguments& args) {
       }
       return Ending::kDone;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    Platform::Yield(250);
   }
 }
 

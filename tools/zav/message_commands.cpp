@@ -1,9 +1,7 @@
 // zav send, peek, receive and watch: messages and interface files.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "commands.h"
 #include "zav/host.h"
@@ -99,12 +97,12 @@ Ending Receive(Arguments& args) {
   // Taking a message rewrites the file: one that cannot be written is refused before.
   RequireAccess(File::ResolveInterfacePath(where), true);
   StartWriting();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const double deadline = Platform::MonotonicSeconds() + seconds;
   std::string text;
   for (;;) {
     text = IO::ReceiveIOMessage(app, IO::kReceiveInterface);
-    if (!text.empty() || std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!text.empty() || Platform::MonotonicSeconds() >= deadline) break;
+    Platform::Yield(50);
   }
   if (text.empty()) {
     RequireNoWaitFailure(File::ResolveInterfacePath(where), "no message could be taken");
@@ -182,7 +180,7 @@ Ending Watch(Arguments& args) {
     }
     // At the pulse, as the spy ticks; not faster than 10 ms nor slower than a second.
     const int32_t pulse = hasRegistry ? STATUS::GetPulse() : 1000;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(pulse, 10, 1000)));
+    Platform::Yield(std::clamp(pulse, 10, 1000));
   }
   return Ending::kDone;
 }
