@@ -9,6 +9,7 @@
 #include "common/platform.h"
 #include "hosts/testing.h"
 #include "zav/data.h"
+#include "file/copies.h"
 #include "zav/file.h"
 #include "io/file_order.h"
 #include "zav/io.h"
@@ -154,8 +155,11 @@ class ReceiverDiesTest : public TwoProcessesTest {
                                                    journal_ + " " + stop_);
   }
 
-  // Checks what a dead receiver left and gives the number of messages it took.
+  // Checks what a dead receiver left and gives the number of messages it took. What it left
+  // beside the file (a Windows removal moves the file aside for a moment) is brought back
+  // first, as the next receiver would: only what that leaves is the file's state.
   int CheckWhatIsLeft(const std::string& when) {
+    File::BringBackLeftovers(File::ResolveInterfacePath(queue));
     const std::string left = ReadBytes(queue);
     int taken = 0;
     for (std::string rest = sent_; rest != left; ++taken) {
