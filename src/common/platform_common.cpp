@@ -10,7 +10,6 @@
 
 #include "common/platform.h"
 #include "common/platform_host.h"
-#include "common/platform_native.h"
 #include "zav/text.h"
 
 namespace Platform {
@@ -148,7 +147,7 @@ void Print(const std::string& text) { CurrentHost().Print(false, text); }
 void PrintError(const std::string& text) { CurrentHost().Print(true, text); }
 
 bool OutputIsTerminal() { return CurrentHost().OutputIsTerminal(); }
-std::string ReadStandardInput() { return Native::ReadStandardInput(); }
+std::string ReadStandardInput() { return CurrentHost().ReadStandardInput(); }
 
 bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
   return CurrentHost().StartProgram(commandLine, windowStyle);

@@ -142,6 +142,7 @@ std::vector<std::string> NativeHost::ProgramArguments(int argc, char** argv) {
   return Native::ProgramArguments(argc, argv);
 }
 bool NativeHost::OutputIsTerminal() { return Native::OutputIsTerminal(); }
+std::string NativeHost::ReadStandardInput() { return Native::ReadStandardInput(); }
 std::string NativeHost::GetEnv(const std::string& name) { return Native::GetEnv(name); }
 
 void NativeHost::SetEnv(const std::string& name, const std::string& value) {

@@ -180,6 +180,9 @@ class Host {
   virtual std::vector<std::string> ProgramArguments(int argc, char** argv) = 0;
   // Whether the program's standard output goes to a terminal (not a pipe or a file).
   virtual bool OutputIsTerminal() = 0;
+  // All of the program's standard input, its bytes as given (no line ends turned); empty when
+  // there is none or it cannot be read.
+  virtual std::string ReadStandardInput() = 0;
   // An environment variable, empty when missing; an absolute host path comes in Windows form,
   // and TEMP and TMP as Platform::GetEnv tells (zav/host.h).
   virtual std::string GetEnv(const std::string& name) = 0;
@@ -248,6 +251,7 @@ class NativeHost : public Host {
   void Print(bool toErrors, const std::string& text) override;
   std::vector<std::string> ProgramArguments(int argc, char** argv) override;
   bool OutputIsTerminal() override;
+  std::string ReadStandardInput() override;
   std::string GetEnv(const std::string& name) override;
   void SetEnv(const std::string& name, const std::string& value) override;
   bool IsSessionDefault(const std::string& name) override;

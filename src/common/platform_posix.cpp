@@ -292,11 +292,7 @@ Answer DeleteLock(intptr_t handle, const std::string& path) {
   // The look and the removal by the folder's handle: one walk of the path instead of two.
   const Posix::FolderHandle folder(*exact);
   const std::string name = folder.NameOf(*exact);
-  struct stat named;
-  if (fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-      named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
-    return Answer::No;
-  }
+  if (!folder.Holds(name, held)) return Answer::No;
   return unlinkat(folder.Fd(), name.c_str(), 0) == 0 ? Answer::Yes : Answer::No;
 }
 

@@ -70,6 +70,9 @@ class FolderHandle {
   // `hostPath` as those calls take it: its last name when it lies in this folder, otherwise the
   // whole path (which they take as it stands).
   std::string NameOf(const std::string& hostPath) const;
+  // Whether `name` (as NameOf gives it) names the very file `held` describes, not a link or
+  // another file put in its place.
+  bool Holds(const std::string& name, const struct stat& held) const;
 
  private:
   int fd_;

@@ -366,6 +366,12 @@ std::string FolderHandle::NameOf(const std::string& hostPath) const {
   return name.find('/') == std::string::npos ? name : hostPath;
 }
 
+bool FolderHandle::Holds(const std::string& name, const struct stat& held) const {
+  struct stat named;
+  return fstatat(fd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
 // What a look at a normal file tells.
 FileInfo InfoOf(const struct stat& st) {
   FileInfo info;

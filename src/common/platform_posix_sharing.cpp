@@ -301,9 +301,7 @@ bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& ne
     const std::string target = *exactPath;
     const Posix::FolderHandle folder(target);
     const std::string name = folder.NameOf(target);
-    struct stat named;
-    if (fstatat(folder.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+    if (folder.Holds(name, held)) {
       const std::string* exactSource = ExactHost(newFile);
       return exactSource &&
              RenameOver(folder.Fd(), folder.NameOf(*exactSource), name, held.st_dev);

@@ -108,6 +108,7 @@ class WrappingHost : public Host {
     return inner_.ProgramArguments(argc, argv);
   }
   bool OutputIsTerminal() override { return inner_.OutputIsTerminal(); }
+  std::string ReadStandardInput() override { return inner_.ReadStandardInput(); }
   std::string GetEnv(const std::string& name) override { return inner_.GetEnv(name); }
   void SetEnv(const std::string& name, const std::string& value) override {
     inner_.SetEnv(name, value);
