@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "zav/text.h"
-#include "data/entry_line.h"
+#include "format/lines.h"
 #include "data/state.h"
 #include "data/writing.h"
 
@@ -34,8 +34,8 @@ std::string_view LineAt(const Image& image, uint32_t at) {
 }
 
 // The entry line of the index entry, taken apart (every entry's line holds "=").
-EntryLine EntryOf(const Image& image, const ImageEntry& e) {
-  return SplitEntryLine(LineAt(image, e.lineAt)).value_or(EntryLine{});
+Layout::EntryLine EntryOf(const Image& image, const ImageEntry& e) {
+  return Layout::SplitEntryLine(LineAt(image, e.lineAt)).value_or(Layout::EntryLine{});
 }
 
 // The entry of the key's first line, or nullptr.
@@ -74,12 +74,12 @@ void Place(Image& image, size_t i, std::string_view key) {
 // Adds the entry lines of the image's bytes from `from` on, in the order of the file.
 void IndexFrom(Image& image, size_t from) {
   const std::string_view text = image.bytes.View();
-  Lines lines(text.substr(from));
+  Layout::Lines lines(text.substr(from));
   std::string_view line;
   int64_t offset = 0;
   const size_t first = image.entries.size();
   while (lines.Next(line, offset)) {
-    const auto entry = SplitEntryLine(line);
+    const auto entry = Layout::SplitEntryLine(line);
     if (!entry) continue;
     image.entries.push_back({static_cast<uint32_t>(from + static_cast<size_t>(offset)),
                              HashNoCase(entry->key)});
@@ -236,7 +236,7 @@ bool LineFromIndex(Image& image, Platform::File& bank, std::string_view key, Key
   std::string fresh;
   size_t equals = 0;
   if (!ReadLineAgain(bank, e->lineAt, LineAt(image, e->lineAt).size(), fresh, ended) ||
-      !KeyMatcher(key).Matches(fresh, equals)) {
+      !Layout::KeyMatcher(key).Matches(fresh, equals)) {
     return false;
   }
   line.found = true;

@@ -5,7 +5,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
-#include "data/entry_line.h"
+#include "format/lines.h"
 #include "data/scan.h"
 #include "data/state.h"
 #include "zav/log.h"
@@ -61,13 +61,13 @@ Pass ReadLines(const std::string& path, int32_t wanted) {
   pass.channel = file.Channel();
   ScratchBytes bytes;
   ReadOpened(file, *bytes);
-  Lines lines((*bytes).View());
+  Layout::Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset;
   while (lines.Next(line, offset)) {
     ++pass.lines;
     pass.lastEmpty = line.empty();
-    const auto entry = pass.lines == wanted ? SplitEntryLine(line) : std::nullopt;
+    const auto entry = pass.lines == wanted ? Layout::SplitEntryLine(line) : std::nullopt;
     if (entry) {
       pass.found = true;
       pass.entry = {std::string(entry->key), std::string(entry->value)};
@@ -141,11 +141,11 @@ bool ForEachEntry(const std::string& name, const EntryVisitor& visit) {
   ScratchBytes bytes;
   const bool whole = ReadOpened(file, *bytes);
   file.Close();
-  Lines lines((*bytes).View());
+  Layout::Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset;
   for (int32_t number = 1; lines.Next(line, offset); ++number) {
-    const auto entry = SplitEntryLine(line);
+    const auto entry = Layout::SplitEntryLine(line);
     if (entry && !(entry->key.empty() && entry->value.empty())) {
       visit(number, entry->key, entry->value);
     }

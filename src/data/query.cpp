@@ -5,7 +5,7 @@
 #include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
-#include "data/entry_line.h"
+#include "format/lines.h"
 #include "data/image.h"
 #include "data/scan.h"
 #include "data/state.h"
@@ -58,7 +58,7 @@ Found ReadKey(const std::string& path, const Platform::FileInfo& info, const std
   file.Close();
 
   std::string_view field;
-  result.found = FindFirstEntry(bytes.View(), key, field);
+  result.found = Layout::FindFirstEntry(bytes.View(), key, field);
   if (result.found) {
     result.value = Text::Trim(field);
     // The field runs to its line's end: a line end after it means that no writer is still
@@ -196,12 +196,12 @@ std::string Query(const std::string& name, const std::string& key) {
 }
 
 std::string KeyOfLine(std::string_view line) {
-  const auto entry = SplitEntryLine(line);
+  const auto entry = Layout::SplitEntryLine(line);
   return entry ? std::string(entry->key) : std::string();
 }
 
 std::string ValueOfLine(std::string_view line) {
-  const auto entry = SplitEntryLine(line);
+  const auto entry = Layout::SplitEntryLine(line);
   return std::string(entry ? entry->value : Text::TrimView(line));
 }
 

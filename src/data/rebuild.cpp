@@ -13,7 +13,7 @@
 #include "common/stopwatch.h"
 #include "zav/text.h"
 #include "zav/data.h"
-#include "data/entry_line.h"
+#include "format/lines.h"
 #include "data/scan.h"
 #include "data/state.h"
 #include "data/writing.h"
@@ -28,10 +28,10 @@ constexpr float kHoldSeconds = 1.0f;  // and no longer than this by the timer
 
 // Lines the rebuild keeps: all but blank lines, lines with an empty key or an empty value, and
 // the entry lines of the key being written.
-bool Kept(std::string_view line, const KeyMatcher& key) {
+bool Kept(std::string_view line, const Layout::KeyMatcher& key) {
   size_t equals;
   if (key.Matches(line, equals)) return false;
-  const auto entry = SplitEntryLine(line);
+  const auto entry = Layout::SplitEntryLine(line);
   if (!entry) return !Text::TrimView(line).empty();
   return !entry->key.empty() && !entry->value.empty();
 }
@@ -50,7 +50,7 @@ void CopyKeptLines(std::string_view text, const LineKeep& keeps, std::string& ou
     out.append(text.substr(runStart, runEnd - runStart));
     runStart = runEnd = 0;
   };
-  Lines lines(text);
+  Layout::Lines lines(text);
   std::string_view line;
   int64_t offset;
   while (lines.Next(line, offset)) {
@@ -202,7 +202,7 @@ Rebuilt RebuildWithout(const std::string& name, const std::string& path, const s
     return result;
   }
 
-  const KeyMatcher matcher(key);
+  const Layout::KeyMatcher matcher(key);
   return RebuildKeeping(
       path, bank, swap, [&](std::string_view line) { return Kept(line, matcher); }, entry);
 }
@@ -212,7 +212,7 @@ Rebuilt RebuildThroughSwap(const std::string& path, const Platform::FileInfo& ba
   return Rebuild(
       path, bank, swap,
       [&](std::string_view text, std::string& out) {
-        Lines lines(text);
+        Layout::Lines lines(text);
         std::string_view line;
         int64_t offset;
         while (lines.Next(line, offset)) copy(line, out);

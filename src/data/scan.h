@@ -13,6 +13,7 @@
 
 #include "common/bytes.h"
 #include "common/platform.h"
+#include "format/lines.h"
 
 namespace Data {
 
@@ -33,46 +34,5 @@ class ScratchBytes {
   Bytes own_;
   Bytes* bytes_;
 };
-
-// The lines of a text, in order. Line ends are found 64 bytes at a time: one mask of the CR
-// and LF bytes of each block, so that a line costs a bit scan and no call, and a text with one
-// kind of line end never makes a line search the rest of the text for the other kind.
-class Lines {
- public:
-  explicit Lines(std::string_view text) : text_(text) {}
-  bool Next(std::string_view& line, int64_t& offset);
-  // True when the last line returned ran to the end of the text without a line end.
-  bool LastLineOpen() const { return lastLineOpen_; }
-
- private:
-  size_t NextEnd();  // the first CR or LF at or after pos_, or the text's size
-  void Load(size_t at);
-  std::string_view text_;
-  size_t pos_ = 0;
-  size_t block_ = 0;   // where the block of `ends_` starts
-  uint64_t ends_ = 0;  // bit i: a CR or LF at block_ + i
-  bool loaded_ = false;
-  bool lastLineOpen_ = false;
-};
-
-// A key as databank lines are matched against it: a line is an entry of the key when the
-// text before its first "=", trimmed, equals the trimmed key without regard to case.
-class KeyMatcher {
- public:
-  explicit KeyMatcher(std::string_view key);
-  // True when the line is an entry of the key; `equals` is then where its first "=" stands.
-  bool Matches(std::string_view line, size_t& equals) const;
-
- private:
-  std::string key_;  // trimmed and upper-cased
-  bool possible_;    // a key that holds "=" names no line's key part
-};
-
-// The first entry line of the key in a whole text, as Query looks for it: true when there is
-// one, with `field` the text after its first "=" (untrimmed). The text is searched for the key
-// without regard to case, in place; a place found counts when only blanks stand between it and
-// the start of its line and blanks and "=" follow it. So the lines before the key cost no work
-// of their own, and nothing after it is looked at.
-bool FindFirstEntry(std::string_view text, std::string_view key, std::string_view& field);
 
 }  // namespace Data

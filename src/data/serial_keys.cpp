@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "zav/text.h"
-#include "data/entry_line.h"
+#include "format/lines.h"
 #include "data/serial_lists.h"
 
 namespace Data {
@@ -43,7 +43,7 @@ bool DatabankExists(const std::string& path) {
 std::map<int32_t, std::string> ReadSerialValues(const std::string& path, std::string_view prefix) {
   std::map<int32_t, std::string> values;
   ForEachLine(path, [&](std::string_view line) {
-    const auto entry = SplitEntryLine(line);
+    const auto entry = Layout::SplitEntryLine(line);
     if (!entry) return;
     const int32_t number = SerialNumberOfKey(entry->key, prefix);
     if (number > 0) values.emplace(number, entry->value);

@@ -35,7 +35,7 @@ int ForEachLine(const std::string& path, OnLine&& onLine) {
   if (!file.IsOpen()) return 0;
   ScratchBytes bytes;
   ReadWhole(file, *bytes);
-  Lines lines((*bytes).View());
+  Layout::Lines lines((*bytes).View());
   std::string_view line;
   int64_t offset;
   while (lines.Next(line, offset)) onLine(line);

@@ -3,7 +3,7 @@
 
 #include "zav/text.h"
 #include "zav/data.h"
-#include "data/entry_line.h"
+#include "format/lines.h"
 #include "data/image.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
@@ -35,7 +35,7 @@ int32_t HolderOf(const std::string& path, const std::string& prefix, const std::
 // Lines that RemoveAllSerials keeps: those without "=", and entries whose trimmed key does not
 // hold the prefix.
 bool KeepsOutOfList(std::string_view line, std::string_view prefix) {
-  const auto entry = SplitEntryLine(line);
+  const auto entry = Layout::SplitEntryLine(line);
   return !entry || !HoldsText(entry->key, prefix);
 }
 

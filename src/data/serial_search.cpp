@@ -3,7 +3,7 @@
 
 #include "zav/text.h"
 #include "zav/data.h"
-#include "data/entry_line.h"
+#include "format/lines.h"
 #include "data/serial_lists.h"
 #include "data/state.h"
 #include "zav/log.h"
@@ -21,7 +21,7 @@ std::string LastMatchingKey(const std::string& path, Matches&& matches, int& cha
   channel = 0;
   if (!DatabankExists(path)) return result;
   channel = ForEachLine(path, [&](std::string_view line) {
-    const auto entry = SplitEntryLine(line);
+    const auto entry = Layout::SplitEntryLine(line);
     if (entry && matches(entry->key, entry->valuePart)) result = entry->key;
   });
   return result;

@@ -18,7 +18,7 @@
 
 #include "common/platform.h"
 #include "common/stopwatch.h"
-#include "data/entry_line.h"
+#include "format/lines.h"
 #include "data/state.h"
 #include "zav/data.h"
 #include "zav/layout.h"
@@ -78,7 +78,7 @@ std::unordered_set<std::string> KeysOf(const std::string& path) {
   std::string_view line;
   int64_t offset;
   while (reader.Next(line, offset)) {
-    if (const auto entry = SplitEntryLine(line)) keys.insert(Text::Upper(entry->key));
+    if (const auto entry = Layout::SplitEntryLine(line)) keys.insert(Text::Upper(entry->key));
   }
   return keys;
 }
@@ -100,7 +100,7 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
     std::string_view line;
     int64_t offset;
     while (reader.Next(line, offset)) {
-      const auto entry = SplitEntryLine(line);
+      const auto entry = Layout::SplitEntryLine(line);
       if (!entry || entry->key.empty() || entry->value.empty()) continue;
       if (present.count(Text::Upper(entry->key)) == 0) (missing += line) += "\r\n";
     }

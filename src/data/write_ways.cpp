@@ -47,10 +47,10 @@ Platform::File OpenForSearch(const std::string& name, const std::string& path, b
 
 KeyLine FindKeyLineIn(std::string_view text, const std::string_view key) {
   KeyLine result;
-  Lines lines(text);
+  Layout::Lines lines(text);
   std::string_view line;
   int64_t offset = 0;
-  const KeyMatcher matcher(key);
+  const Layout::KeyMatcher matcher(key);
   size_t equals = 0;
   while (lines.Next(line, offset)) {
     if (matcher.Matches(line, equals)) {

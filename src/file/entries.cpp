@@ -21,7 +21,7 @@ const std::string kHeaderHead = "--- Entry by VOK Default on ";
 // never read.
 std::string TopEntryText(Platform::File& file) {
   Platform::LineReader lines(file);
-  return ReadTopEntry(lines).text;
+  return Layout::ReadTopEntry(lines).text;
 }
 
 std::string LineEndAfter(char last) { return last == '\n' ? "" : last == '\r' ? "\n" : "\r\n"; }
@@ -47,22 +47,6 @@ std::string OpenLineEnd(const std::string& path, const Platform::File& appending
 }
 
 }  // namespace
-
-EntrySplit SplitTopEntry(std::string_view bytes) {
-  Data::Lines lines(bytes);
-  TopEntry top = ReadTopEntry(lines);
-  EntrySplit parts;
-  parts.top = std::move(top.text);
-  if (top.restAt >= 0) parts.rest = bytes.substr(static_cast<size_t>(top.restAt));
-  return parts;
-}
-
-std::string_view WithCrLfLineEnds(std::string_view text, std::string& mended) {
-  if (Text::HasCrLfLineEndsOnly(text)) return text;
-  mended.assign(text);
-  Text::UseCrLfLineEnds(mended);
-  return mended;
-}
 
 bool WriteInterfaceEntry(std::string& path, const std::string& text) {
   if (Text::TrimView(text).empty() || Text::TrimView(path).empty()) return false;

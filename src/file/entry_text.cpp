@@ -11,11 +11,11 @@ namespace File {
 
 std::string EntryTextProblem(std::string_view text) {
   // The lines as the entry reader will see them: the text's own lines, split as it splits.
-  Data::Lines lines(text);
+  Layout::Lines lines(text);
   std::string_view line;
   int64_t offset = 0;
   for (int32_t number = 1; lines.Next(line, offset); ++number) {
-    if (IsSeparatorLine(line)) {
+    if (Layout::IsSeparatorLine(line)) {
       return "line " + Text::Number(number) +
              " of the text begins with \"---\": readers would take it for the start of another "
              "entry";

@@ -49,9 +49,9 @@ Layout::Leftover Judged(const std::string& file, Layout::Kind kind) {
 // CR LF line ends whatever ends its lines in the text.
 std::vector<std::string> EntriesOf(std::string_view bytes) {
   std::vector<std::string> entries;
-  Data::Lines lines(bytes);
-  EntryReader<Data::Lines> reader(lines);
-  for (Entry entry; reader.Next(entry);) entries.push_back(entry.Whole());
+  Layout::Lines lines(bytes);
+  Layout::EntryReader<Layout::Lines> reader(lines);
+  for (Layout::Entry entry; reader.Next(entry);) entries.push_back(entry.Whole());
   return entries;
 }
 
@@ -112,10 +112,10 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
   if (!ReadFileAt(claimed, copy, Platform::File::Mode::ReadToCopy)) return;
   if (Platform::Stat(path).exists && !ReadFileAt(path, file)) return;
   std::string mendedRest, mendedWhole;
-  const std::string_view rest = WithCrLfLineEnds(SplitTopEntry(copy).rest, mendedRest);
+  const std::string_view rest = Layout::WithCrLfLineEnds(Layout::SplitTopEntry(copy).rest, mendedRest);
   const bool unfinished = kind == Layout::Kind::kAsideCopy && !StartsWith(file, rest);
   const std::string lacking =
-      Lacking(file, unfinished ? WithCrLfLineEnds(copy, mendedWhole) : rest);
+      Lacking(file, unfinished ? Layout::WithCrLfLineEnds(copy, mendedWhole) : rest);
   // On the disk before the leftover, their only other copy, goes.
   if (!lacking.empty() && !Platform::AppendToFile(path, lacking, true)) return;
   Platform::DeleteWithoutLock(claimed);

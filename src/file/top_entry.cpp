@@ -82,9 +82,9 @@ Removal Remove(const std::string& path, std::string& taken) {
     bytes.Trim(Platform::kKeptRoom);
     return removal;
   }
-  const EntrySplit parts = SplitTopEntry(bytes.View());
+  const Layout::EntrySplit parts = Layout::SplitTopEntry(bytes.View());
   std::string mended;
-  if (WriteNewFile(path, held, WithCrLfLineEnds(parts.rest, mended), removal.newFile,
+  if (WriteNewFile(path, held, Layout::WithCrLfLineEnds(parts.rest, mended), removal.newFile,
                    removal.channelNew)) {
     removal.removed = Platform::ReplaceHeldFile(held, path, removal.newFile);
     if (!removal.removed) Platform::DeleteWithoutLock(removal.newFile);

@@ -49,7 +49,7 @@ TEST_F(ScanTest, LinesEndAndStartWhereTheLineReaderPutsThem) {
     Platform::File file(path, Platform::File::Mode::Read);
     Data::ScratchBytes bytes;
     ASSERT_TRUE(Data::ReadWhole(file, *bytes, static_cast<int64_t>(text.size())));
-    Data::Lines lines((*bytes).View());
+    Layout::Lines lines((*bytes).View());
     std::string_view line;
     int64_t offset;
     while (lines.Next(line, offset)) got.push_back({std::string(line), offset});
@@ -72,7 +72,7 @@ TEST_F(ScanTest, AKeyMatchesTrimmedWithoutCaseBeforeTheFirstEquals) {
   };
   for (const auto& c : cases) {
     size_t equals = 0;
-    EXPECT_EQ(Data::KeyMatcher(c.key).Matches(c.line, equals), c.matches) << c.key << c.line;
+    EXPECT_EQ(Layout::KeyMatcher(c.key).Matches(c.line, equals), c.matches) << c.key << c.line;
   }
 }
 
@@ -94,8 +94,8 @@ TEST_F(ScanTest, TheWholeTextSearchFindsTheFirstEntryLineAsTheLinesDo) {
   const char* keys[] = {"ke", " KE ", "k", " ", "e=k", "\xe9", "kEeK"};
   for (const std::string& text : texts) {
     for (const char* key : keys) {
-      const Data::KeyMatcher matcher(key);
-      Data::Lines lines(text);
+      const Layout::KeyMatcher matcher(key);
+      Layout::Lines lines(text);
       std::string_view line, expected, got;
       int64_t offset;
       size_t equals = 0;
@@ -107,7 +107,7 @@ TEST_F(ScanTest, TheWholeTextSearchFindsTheFirstEntryLineAsTheLinesDo) {
         }
       }
       const std::string shown = text.size() > 40 ? text.substr(text.size() - 40) : text;
-      ASSERT_EQ(Data::FindFirstEntry(text, key, got), expectedFound) << key << "|" << shown;
+      ASSERT_EQ(Layout::FindFirstEntry(text, key, got), expectedFound) << key << "|" << shown;
       if (expectedFound) {
         EXPECT_EQ(got.data(), expected.data()) << key << "|" << shown;
         EXPECT_EQ(got.size(), expected.size()) << key << "|" << shown;
