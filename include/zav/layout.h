@@ -6,7 +6,11 @@
 // what the doctor reports is what the next program will do.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -77,6 +81,12 @@ struct Parsed {
 };
 Parsed Parse(const std::string& fileName);
 
+// Whether the leftover called `leftoverName` (without folder) belongs to the databank or
+// interface file named `givenName`, as the root databank or a program names it: a swap file
+// carries the name's folder and file as SwapFileName makes them from the name as given, any
+// other leftover the file's name. Names are told without regard to case. Touches no file.
+bool IsLeftoverOf(const std::string& leftoverName, const std::string& givenName);
+
 // ---- Staleness -------------------------------------------------------------------------------
 
 // Seconds that a swap file must stand while a program waits on it, and that a swap copy must
@@ -125,6 +135,23 @@ struct Leftover {
   bool link = false;     // the name is a symbolic link (a reparse point on Windows)
 };
 
+// What a look at a leftover's name found: whether something stands there, whether that is a
+// symbolic link, and the length and last change (seconds since 1970-01-01 UTC) of what it
+// names.
+struct Looked {
+  bool exists = false;
+  bool link = false;
+  int64_t length = 0;
+  int64_t modified = 0;
+};
+
+// The facts of a leftover of the kind `kind` from a look at its name and the holder its lock
+// text names (Holder::kNone when it carries none or was not read): empty when it stands with
+// no byte and no lock text; stale from `waitedSeconds` for a swap file (SwapWaitOver), from
+// its last change against `now` for every other kind (SwapCopyStale). Kind::kOther when
+// nothing stands there. Every look of the library and the doctor at a leftover goes by this.
+Leftover FactsOf(Kind kind, const Looked& looked, Holder holder, int64_t now, double waitedSeconds);
+
 // The library's recovery of a leftover:
 // - a symbolic link under a leftover's name, of any kind: removed at once (the link, never
 //   what it points to). The system makes no links: one there was put by someone who can write
@@ -139,6 +166,26 @@ struct Leftover {
 //   any other: left;
 // - anything else: left.
 Recovery RecoveryOf(const Leftover& leftover);
+
+// How a leftover to restore goes back: moved into the place of its file when that is missing;
+// deleted when the file holds every entry it would give back (a swap file: SwapRestore; a
+// swap copy: the entries after its top entry); otherwise what the file lacks is appended to it
+// first, and then it is deleted.
+enum class RestoreStep { kPutBack, kDiscard, kAppendLacking };
+RestoreStep RestoreStepOf(bool fileStands, bool fileLacksEntries);
+
+// The entries that a swap file gives back to a databank that stands: each of its entry lines
+// with a key and a value whose key the databank lacks (without regard to case). Nothing the
+// databank holds is replaced, and giving back twice adds nothing. Fed the databank's lines
+// first (Held), then asked of the swap file's (Restores).
+class SwapRestore {
+ public:
+  void Held(std::string_view databankLine);
+  bool Restores(std::string_view swapLine) const;
+
+ private:
+  std::unordered_set<std::string> present_;  // upper-cased
+};
 
 // Deletes the leftover at `path`, judged as `judged`, if a look at it now still finds one to
 // remove: a lock that another program took meanwhile stays, and so does a file written to
@@ -161,6 +208,71 @@ bool Discard(const std::string& path);
 // is looked at (length, time), never read.
 // Reads the file, writes nothing. Kind::kOther when the file is missing.
 Leftover Examine(const std::string& path, int64_t now, double waitedSeconds);
+
+// ---- Databank and interface lines -----------------------------------------------------------
+
+// The trimmed text before the line's first "="; empty when there is none.
+std::string KeyOfLine(std::string_view line);
+// The trimmed text after the line's first "="; the whole line trimmed when there is none.
+std::string ValueOfLine(std::string_view line);
+
+// A line whose first three characters are "---" starts a new entry of an interface file;
+// nothing else of the header is ever read back.
+inline bool IsSeparatorLine(std::string_view line) {
+  return line.size() >= 3 && line.substr(0, 3) == "---";
+}
+
+// A databank as its readers see it, fed its lines in order: a key (without regard to case) has
+// the value of its first entry line, and an entry whose value is empty reads as none (a Query
+// removes it). Later entries of a key, and lines without "=", are read by nobody.
+class ReadersView {
+ public:
+  // The key (as written) and value of the line when it is its key's first entry; nothing
+  // otherwise. The value may be empty.
+  std::optional<std::pair<std::string, std::string>> Sees(std::string_view line);
+  // Appends "key=value" and CR LF to `out` when readers see the line with a value: a databank
+  // rewritten of these lines alone reads as before.
+  void Keep(std::string_view line, std::string& out);
+
+ private:
+  std::unordered_set<std::string> keys_;  // upper-cased
+};
+
+// ---- Where the files are ---------------------------------------------------------------------
+
+// Where the temporary folder came from: the root databank's "Temporary path", one of the
+// variables ZAV, TEMP and TMP (looked at in that order), or, when none names one, the program
+// folder.
+enum class TemporarySource { kRootDatabank, kVariable, kProgramFolder };
+struct TemporaryFolder {
+  std::string folder;
+  TemporarySource source = TemporarySource::kProgramFolder;
+  std::string variable;  // the variable that named it, for TemporarySource::kVariable
+};
+// The programs' temporary folder, from the root databank's "Temporary path" (`rootValue`, empty
+// when it holds none), the variables as `variable` gives them, and the program folder.
+TemporaryFolder FindTemporaryFolder(const std::string& rootValue,
+                                    const std::function<std::string(const char*)>& variable,
+                                    const std::string& programFolder);
+
+// The system path of the databank or interface file named `name`: a name without a drive
+// (without ":") stands in the program folder; a path that then begins with "\" (a program
+// folder that is not known) stands in the temporary folder.
+std::string PathOfName(const std::string& name, const std::string& programFolder,
+                       const std::string& temporaryFolder);
+
+// The name of the STATUS databank: the root databank's "STATUS" (`rootValue`), or, when it
+// holds none, "STATUS" in the databank temporary folder (which the programs then write back).
+std::string StatusDatabankName(const std::string& rootValue, const std::string& temporaryFolder);
+
+// "<application> running": the STATUS key that tells whether an application runs ("Yes",
+// "No"). RunningApplication gives the application of such a key, or empty for any other key.
+std::string RunningKey(const std::string& application);
+std::string RunningApplication(const std::string& key);
+
+// Whether the root databank's key names a file that programs write: the STATUS databank, the
+// settings, the message input, an interface file or an outbox.
+bool RootKeyNamesFile(const std::string& key);
 
 // ---- The root databank, read only ------------------------------------------------------------
 

@@ -4,12 +4,9 @@
 #include "zav/layout.h"
 
 #include <string_view>
-#include <unordered_set>
 
 #include "common/platform.h"
-#include "zav/data.h"
 #include "zav/root.h"
-#include "zav/text.h"
 
 namespace Layout {
 
@@ -52,24 +49,17 @@ bool Discard(const std::string& path) {
 
 Leftover Examine(const std::string& path, int64_t now, double waitedSeconds) {
   const Platform::FileInfo info = Platform::Stat(path);
-  Leftover leftover;
-  if (!info.exists) return leftover;
-  leftover.kind = Parse(Platform::StoredName(path)).kind;
-  leftover.link = info.link;
-  leftover.empty = info.length == 0;
-  leftover.holder = HolderOfLockText(Platform::ReadLockFile(path));
-  leftover.stale = leftover.kind == Kind::kSwapFile ? SwapWaitOver(waitedSeconds)
-                                                    : SwapCopyStale(info.modified, now);
-  return leftover;
+  if (!info.exists) return {};
+  const Looked looked{true, info.link, info.length, info.modified};
+  return FactsOf(Parse(Platform::StoredName(path)).kind, looked,
+                 HolderOfLockText(Platform::ReadLockFile(path)), now, waitedSeconds);
 }
 
 std::vector<std::pair<std::string, std::string>> ReadDatabankFile(const std::string& path) {
   std::vector<std::pair<std::string, std::string>> entries;
-  std::unordered_set<std::string> seen;
+  ReadersView view;
   Platform::ReadLines(path, [&](std::string_view line) {
-    const std::string key = Data::KeyOfLine(line);
-    if (key.empty() || !seen.insert(Text::Upper(key)).second) return;
-    entries.emplace_back(key, Data::ValueOfLine(line));
+    if (auto seen = view.Sees(line)) entries.push_back(std::move(*seen));
   });
   return entries;
 }

@@ -5,6 +5,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/layout.h"
 #include "zav/root.h"
 #include "data/state.h"
 #include "zav/log.h"
@@ -12,13 +13,11 @@
 namespace Data {
 
 std::string FindTemporaryFolder(bool& fromRoot) {
-  std::string folder = Query(ZAV::kRootDatabank, ZAV::kTemporaryPathKey);
-  fromRoot = !folder.empty();
-  if (folder.empty()) folder = Platform::GetEnv("ZAV");
-  if (folder.empty()) folder = Platform::GetEnv("TEMP");
-  if (folder.empty()) folder = Platform::GetEnv("TMP");
-  if (folder.empty()) folder = Platform::ProgramFolder();
-  return folder;
+  const Layout::TemporaryFolder found = Layout::FindTemporaryFolder(
+      Query(ZAV::kRootDatabank, ZAV::kTemporaryPathKey),
+      [](const char* variable) { return Platform::GetEnv(variable); }, Platform::ProgramFolder());
+  fromRoot = found.source == Layout::TemporarySource::kRootDatabank;
+  return found.folder;
 }
 
 void InitDatabankAccess() {
@@ -47,14 +46,9 @@ std::string ResolveDatabankPath(const std::string& name) {
     s.runPath = Platform::ProgramFolder();
     s.programFolderChanges = Platform::ProgramFolderChanges();
   }
-  std::string path = name;
-  if (!s.runPath.empty() && name.find(':') == std::string::npos) {
-    path = s.runPath + "\\" + name;
-  }
-  if (Text::StartsWith(path, "\\")) path = s.tempFolder + path;
   s.lastName = name;
-  s.lastPath = path;
-  return path;
+  s.lastPath = Layout::PathOfName(name, s.runPath, s.tempFolder);
+  return s.lastPath;
 }
 
 std::string DatabankTempFolder() { return State().tempFolder; }

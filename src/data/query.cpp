@@ -195,14 +195,8 @@ std::string Query(const std::string& name, const std::string& key) {
   return vanished ? Ask(name, key, nullptr) : value;
 }
 
-std::string KeyOfLine(std::string_view line) {
-  const auto entry = Layout::SplitEntryLine(line);
-  return entry ? std::string(entry->key) : std::string();
-}
+std::string KeyOfLine(std::string_view line) { return Layout::KeyOfLine(line); }
 
-std::string ValueOfLine(std::string_view line) {
-  const auto entry = Layout::SplitEntryLine(line);
-  return std::string(entry ? entry->value : Text::TrimView(line));
-}
+std::string ValueOfLine(std::string_view line) { return Layout::ValueOfLine(line); }
 
 }  // namespace Data

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
 #include "common/platform.h"
 #include "common/stopwatch.h"
@@ -50,16 +49,14 @@ std::string GivenNameSwapPath(const std::string& name) {
 // The facts of the swap file whose lock text is `text`, after `waited` seconds of waiting (0
 // before the first look found it).
 Layout::Leftover SwapSeen(const std::string& swap, const std::string& text, double waited) {
-  Layout::Leftover leftover;
-  leftover.kind = Layout::Kind::kSwapFile;
-  leftover.holder = Layout::HolderOfLockText(text);
   // A look at the name, made only while a program waits on it: a symbolic link goes at once.
+  // Empty only when it is so now, not merely gone since the read: a lock made meanwhile must
+  // not be deleted.
   const Platform::FileInfo info = Platform::Stat(swap);
-  leftover.link = info.link;
-  // Empty now, not merely gone since the read: a lock made meanwhile must not be deleted.
-  if (text.empty()) leftover.empty = info.exists && info.length == 0;
-  leftover.stale = Layout::SwapWaitOver(waited);
-  return leftover;
+  const Layout::Looked looked{info.exists, info.link, info.length, info.modified};
+  // A swap file is judged by the wait on it, never by its own time.
+  return Layout::FactsOf(Layout::Kind::kSwapFile, looked, Layout::HolderOfLockText(text), 0,
+                         waited);
 }
 
 // A swap file whose program is known to have died: a lock file naming a dead program, or an
@@ -70,17 +67,15 @@ bool LeftOverLock(const std::string& swap, const std::string& text) {
   return Layout::RecoveryOf(seen) == Layout::Recovery::kRemove && Layout::Remove(swap, seen);
 }
 
-// The upper-cased keys of a file's entry lines.
-std::unordered_set<std::string> KeysOf(const std::string& path) {
-  std::unordered_set<std::string> keys;
+// The swap file's restore against the databank's lines as they stand now.
+Layout::SwapRestore RestoreAgainst(const std::string& path) {
+  Layout::SwapRestore restore;
   Platform::File file(path, Platform::File::Mode::Read);
   Platform::LineReader reader(file);
   std::string_view line;
   int64_t offset;
-  while (reader.Next(line, offset)) {
-    if (const auto entry = Layout::SplitEntryLine(line)) keys.insert(Text::Upper(entry->key));
-  }
-  return keys;
+  while (reader.Next(line, offset)) restore.Held(line);
+  return restore;
 }
 
 // Brings a timed-out swap file's entries back and removes it; false while a living program
@@ -90,8 +85,11 @@ std::unordered_set<std::string> KeysOf(const std::string& path) {
 // appended to it. Nothing the databank holds is replaced, and doing it twice adds nothing.
 // A symbolic link put in the swap file's place meanwhile is neither moved nor read.
 bool RecoverSwap(const std::string& path, const std::string& swap) {
-  if (!Platform::Stat(path).exists) return Platform::RenameWithoutLock(swap, path);
-  const auto present = KeysOf(path);
+  const bool stands = Platform::Stat(path).exists;
+  if (Layout::RestoreStepOf(stands, true) == Layout::RestoreStep::kPutBack) {
+    return Platform::RenameWithoutLock(swap, path);
+  }
+  const Layout::SwapRestore restore = RestoreAgainst(path);
   std::string missing;
   {
     Platform::File file(swap, Platform::File::Mode::ReadToCopy);
@@ -100,14 +98,15 @@ bool RecoverSwap(const std::string& path, const std::string& swap) {
     std::string_view line;
     int64_t offset;
     while (reader.Next(line, offset)) {
-      const auto entry = Layout::SplitEntryLine(line);
-      if (!entry || entry->key.empty() || entry->value.empty()) continue;
-      if (present.count(Text::Upper(entry->key)) == 0) (missing += line) += "\r\n";
+      if (restore.Restores(line)) (missing += line) += "\r\n";
     }
     if (file.ReadFailed()) return false;
   }
   // On the disk before the swap file, their only other copy, goes.
-  if (!missing.empty() && !Platform::AppendToFile(path, missing, true)) return false;
+  if (Layout::RestoreStepOf(stands, !missing.empty()) == Layout::RestoreStep::kAppendLacking &&
+      !Platform::AppendToFile(path, missing, true)) {
+    return false;
+  }
   return Platform::DeleteWithoutLock(swap);
 }
 

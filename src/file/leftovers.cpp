@@ -35,14 +35,9 @@ namespace {
 
 // The facts that decide what becomes of the leftover `file`, of the kind `kind`.
 Layout::Leftover Judged(const std::string& file, Layout::Kind kind) {
-  Layout::Leftover leftover;
-  leftover.kind = kind;
   const Platform::FileInfo info = Platform::Stat(file);
-  leftover.link = info.link;
-  if (kind == Layout::Kind::kSwapCopy) {
-    leftover.stale = Layout::SwapCopyStale(info.modified, Platform::SecondsSinceEpoch());
-  }
-  return leftover;
+  const Layout::Looked looked{info.exists, info.link, info.length, info.modified};
+  return Layout::FactsOf(kind, looked, Layout::Holder::kNone, Platform::SecondsSinceEpoch(), 0);
 }
 
 // The entries of an interface text, each from its separator line up to the next one, with
@@ -102,7 +97,10 @@ std::string FreeName(const std::string& folder, const std::string& name, Layout:
 // `leftover`, of the kind `kind`, lies in `folder`, named for the file `name`.
 void BringBack(const std::string& path, const std::string& name, const std::string& leftover,
                const std::string& folder, Layout::Kind kind) {
-  if (!Platform::Stat(path).exists && Platform::RenameWithoutLock(leftover, path)) return;
+  if (Layout::RestoreStepOf(Platform::Stat(path).exists, true) == Layout::RestoreStep::kPutBack &&
+      Platform::RenameWithoutLock(leftover, path)) {
+    return;
+  }
   // Claimed under a new name of the same kind first, so that two programs never both bring it
   // back; one killed after the claim leaves a leftover that is found again.
   const std::string claimed = FreeName(folder, name, kind);
@@ -117,7 +115,10 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
   const std::string lacking =
       Lacking(file, unfinished ? Layout::WithCrLfLineEnds(copy, mendedWhole) : rest);
   // On the disk before the leftover, their only other copy, goes.
-  if (!lacking.empty() && !Platform::AppendToFile(path, lacking, true)) return;
+  if (Layout::RestoreStepOf(true, !lacking.empty()) == Layout::RestoreStep::kAppendLacking &&
+      !Platform::AppendToFile(path, lacking, true)) {
+    return;
+  }
   Platform::DeleteWithoutLock(claimed);
 }
 

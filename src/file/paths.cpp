@@ -4,6 +4,7 @@
 #include "common/platform.h"
 #include "zav/text.h"
 #include "zav/data.h"
+#include "zav/layout.h"
 #include "zav/root.h"
 #include "zav/file.h"
 #include "file/state.h"
@@ -30,14 +31,9 @@ std::string ResolveInterfacePath(const std::string& name) {
     return s.lastPath;
   s.programFolderChanges = Platform::ProgramFolderChanges();
   if (s.tempFolder.empty() && !s.startupGuard) InitInterfaceFileAccess();
-  // The program folder goes in front first: a name without ":" stays in the program folder
-  // even when it begins with "\".
-  std::string path = name;
-  if (name.find(':') == std::string::npos) path = Platform::ProgramFolder() + "\\" + name;
-  if (Text::StartsWith(path, "\\")) path = s.tempFolder + path;
   s.lastName = name;
-  s.lastPath = path;
-  return path;
+  s.lastPath = Layout::PathOfName(name, Platform::ProgramFolder(), s.tempFolder);
+  return s.lastPath;
 }
 
 }  // namespace File

@@ -251,4 +251,42 @@ std::string_view WithCrLfLineEnds(std::string_view text, std::string& mended) {
   return mended;
 }
 
+// ---- What readers see ------------------------------------------------------------------------
+
+std::string KeyOfLine(std::string_view line) {
+  const auto entry = SplitEntryLine(line);
+  return entry ? std::string(entry->key) : std::string();
+}
+
+std::string ValueOfLine(std::string_view line) {
+  const auto entry = SplitEntryLine(line);
+  return std::string(entry ? entry->value : Text::TrimView(line));
+}
+
+std::optional<std::pair<std::string, std::string>> ReadersView::Sees(std::string_view line) {
+  const auto entry = SplitEntryLine(line);
+  if (!entry || entry->key.empty()) return std::nullopt;
+  if (!keys_.insert(Text::Upper(entry->key)).second) return std::nullopt;
+  return std::pair{std::string(entry->key), std::string(entry->value)};
+}
+
+void ReadersView::Keep(std::string_view line, std::string& out) {
+  const auto seen = Sees(line);
+  if (!seen || seen->second.empty()) return;
+  out += seen->first;
+  out += '=';
+  out += seen->second;
+  out += "\r\n";
+}
+
+void SwapRestore::Held(std::string_view databankLine) {
+  if (const auto entry = SplitEntryLine(databankLine)) present_.insert(Text::Upper(entry->key));
+}
+
+bool SwapRestore::Restores(std::string_view swapLine) const {
+  const auto entry = SplitEntryLine(swapLine);
+  return entry && !entry->key.empty() && !entry->value.empty() &&
+         present_.count(Text::Upper(entry->key)) == 0;
+}
+
 }  // namespace Layout

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "zav/layout.h"
 #include "zav/text.h"
 
 namespace Layout {
@@ -78,10 +79,6 @@ class KeyMatcher {
 bool FindFirstEntry(std::string_view text, std::string_view key, std::string_view& field);
 
 // ---- Interface entries -----------------------------------------------------------------------
-
-// A line whose first three characters are "---" starts a new entry; nothing else of the
-// header is ever read back.
-inline bool IsSeparatorLine(std::string_view line) { return Text::StartsWith(line, "---"); }
 
 // One entry of an interface file: a separator line and the lines up to the next one. Lines
 // that stand before the first separator line come as an entry without one.

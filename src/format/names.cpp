@@ -151,10 +151,36 @@ Parsed Parse(const std::string& fileName) {
   return {};
 }
 
+bool IsLeftoverOf(const std::string& leftoverName, const std::string& givenName) {
+  const Parsed parsed = Parse(leftoverName);
+  const std::string file = givenName.substr(givenName.rfind('\\') + 1);
+  switch (parsed.kind) {
+    case Kind::kOther:
+      return false;
+    case Kind::kSwapFile:
+      return Text::EqualNoCase(leftoverName, SwapFileName(givenName, file));
+    default:
+      return Text::EqualNoCase(parsed.owner, file);
+  }
+}
+
 bool SwapWaitOver(double waitedSeconds) { return waitedSeconds > kStaleAfterSeconds; }
 
 bool SwapCopyStale(int64_t modified, int64_t now) {
   return modified < now - static_cast<int64_t>(kStaleAfterSeconds);
+}
+
+Leftover FactsOf(Kind kind, const Looked& looked, Holder holder, int64_t now,
+                 double waitedSeconds) {
+  Leftover leftover;
+  if (!looked.exists) return leftover;
+  leftover.kind = kind;
+  leftover.link = looked.link;
+  leftover.holder = holder;
+  leftover.empty = looked.length == 0 && holder == Holder::kNone;
+  leftover.stale = kind == Kind::kSwapFile ? SwapWaitOver(waitedSeconds)
+                                           : SwapCopyStale(looked.modified, now);
+  return leftover;
 }
 
 Recovery RecoveryOf(const Leftover& leftover) {
@@ -181,6 +207,11 @@ Recovery RecoveryOf(const Leftover& leftover) {
       break;
   }
   return Recovery::kLeave;
+}
+
+RestoreStep RestoreStepOf(bool fileStands, bool fileLacksEntries) {
+  if (!fileStands) return RestoreStep::kPutBack;
+  return fileLacksEntries ? RestoreStep::kAppendLacking : RestoreStep::kDiscard;
 }
 
 }  // namespace Layout

@@ -39,7 +39,7 @@ bool RepairDone() {
   if (!before.exists || before.length >= kRepairedBelow) return false;
   // Mendra flips its running value in place, which keeps the file's length; within one second
   // the file stamp would not show it, so the cached value is dropped before each look.
-  Data::InvalidateCaches(kRepairProgram + " running");
+  Data::InvalidateCaches(Layout::RunningKey(kRepairProgram));
   const bool running = IsRunning(kRepairProgram);
   const Platform::FileInfo after = DatabankFile();
   const bool stoodStill =
@@ -84,11 +84,10 @@ const std::string& StatusDatabankPath() { return State().databankPath; }
 
 void LocateStatusDatabank() {
   std::string& path = State().databankPath;
-  path = Data::Query(ZAV::kRootDatabank, ZAV::kStatusKey);
-  if (path.empty()) {
-    path = Data::DatabankTempFolder() + "\\STATUS";
-    Data::SetValue(ZAV::kRootDatabank, ZAV::kStatusKey, path);
-  }
+  const std::string given = Data::Query(ZAV::kRootDatabank, ZAV::kStatusKey);
+  path = Layout::StatusDatabankName(given, Data::DatabankTempFolder());
+  // Written back so that every other program finds the same databank.
+  if (given.empty()) Data::SetValue(ZAV::kRootDatabank, ZAV::kStatusKey, path);
   LogStatus("Located STATUS databank in [" + path + "]");
 }
 

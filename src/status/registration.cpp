@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/platform.h"
+#include "zav/layout.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "zav/log.h"
@@ -26,12 +27,12 @@ std::string RegisteredExecutable() {
 // One attempt; true when the running value reads back as "YES". `readBack` receives it.
 bool RegisterOnce(const std::string& name, const std::string& exe, std::string& readBack) {
   const std::string& path = Guard();
-  Data::SetValue(path, name + " running", "Yes");
+  Data::SetValue(path, Layout::RunningKey(name), "Yes");
   Data::SetValue(path, name + " last login date", Log::DateText());
   Data::SetValue(path, name + " last login time", Log::TimeText());
   Data::SetValue(path, name + " path", exe);
   LogStatus("Registered application [" + name + "] at [" + exe + "]");
-  readBack = Data::Query(path, name + " running");
+  readBack = Data::Query(path, Layout::RunningKey(name));
   return SaysYes(readBack);
 }
 
@@ -81,7 +82,7 @@ void RegisterApplication(const std::string& name) { TryRegisterApplication(name)
 
 bool TryUnregisterApplication(const std::string& name) {
   const std::string& path = Guard();
-  const bool written = Data::TrySetValue(path, name + " running", "No");
+  const bool written = Data::TrySetValue(path, Layout::RunningKey(name), "No");
   LogStatus("Unregistered application [" + name + "]");
   return written;
 }

@@ -1,6 +1,7 @@
 // Whether an application is installed or running, starting it, and making sure it runs.
 
 #include "common/platform.h"
+#include "zav/layout.h"
 #include "zav/text.h"
 #include "zav/data.h"
 #include "status/state.h"
@@ -33,7 +34,7 @@ Start WaitForStart(const std::string& name, const std::string& loginBefore) {
   const Stopwatch stopwatch;
   for (;;) {
     const float mark = WholeSeconds(Platform::Timer());
-    Data::InvalidateCaches(name + " running");
+    Data::InvalidateCaches(Layout::RunningKey(name));
     float now;
     for (;;) {
       Platform::ProcessPendingEvents();
@@ -59,7 +60,7 @@ bool IsInstalled(const std::string& name) {
 
 bool IsRunning(const std::string& name) {
   const std::string& path = Guard();
-  const bool running = SaysYes(Data::Query(path, name + " running"));
+  const bool running = SaysYes(Data::Query(path, Layout::RunningKey(name)));
   if (State().logging)
     LogStatus("Determined if [" + name + "] is running as [" + TrueFalse(running) + "]");
   return running;

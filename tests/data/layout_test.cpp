@@ -1,6 +1,8 @@
 #include "zav/layout.h"
 
 #include <ctime>
+#include <map>
+#include <vector>
 
 #include "common/platform.h"
 #include "support/fixture.h"
@@ -228,6 +230,95 @@ TEST_F(LayoutTest, ReadsTheRootDatabankWithoutWritingIt) {
       {"STATUS", "C:\\ZAV\\STATUS"}, {"Empty", ""}, {"ZAVC PO Input", "C:\\ZAV\\Input"}};
   EXPECT_EQ(Layout::ReadRootDatabank(), expected);
   EXPECT_EQ(ReadBytes("C:\\FileLoc"), root);
+}
+
+// Every name the library or a host makes is told back as its kind, with the file it belongs
+// to, whatever that file is called; and it belongs to no other file.
+TEST_F(LayoutTest, EveryNameTheSystemMakesIsToldBackWithItsFile) {
+  struct Made {
+    std::string name;
+    Kind kind;
+  };
+  for (const std::string file : {"Inbox", "My.Box", "STATUS", "a"}) {
+    const std::string given = "C:\\Data\\" + file;
+    const std::string copy = Layout::SwapCopyName(file, 0xA, 0x7FFFFFFF);
+    std::vector<Made> made = {
+        {Layout::SwapFileName(given, file), Kind::kSwapFile},
+        {copy, Kind::kSwapCopy},
+        {Layout::AsideName(copy), Kind::kAsideCopy},
+        {Layout::FreshDatabankName(file), Kind::kFreshDatabank},
+        {Layout::WritersLockName(file), Kind::kWritersLock},
+    };
+    // The hosts' names stand beside any of these, and beside the file itself.
+    for (const std::string& beside : {made[0].name, made[4].name, file}) {
+      made.push_back({Layout::LockInMakingName(beside, 4711), Kind::kLockInMaking});
+      made.push_back({Layout::DeletingName(beside, 0xBEEF), Kind::kDeleting});
+    }
+    for (const Made& m : made) {
+      EXPECT_EQ(Layout::Parse(m.name).kind, m.kind) << m.name;
+      if (m.kind == Kind::kLockInMaking || m.kind == Kind::kDeleting) continue;
+      EXPECT_TRUE(Layout::IsLeftoverOf(m.name, given)) << m.name;
+      EXPECT_FALSE(Layout::IsLeftoverOf(m.name, "C:\\Data\\" + file + "x")) << m.name;
+    }
+  }
+  // A swap file carries the name as the programs give it: a name without a folder is "Root"'s.
+  EXPECT_TRUE(Layout::IsLeftoverOf("MEB.Root.STATUS.TMP", "STATUS"));
+  EXPECT_FALSE(Layout::IsLeftoverOf("MEB.Data.STATUS.TMP", "STATUS"));
+  EXPECT_TRUE(Layout::IsLeftoverOf("meb.root.fileloc.tmp", "C:\\FileLoc"));
+  EXPECT_FALSE(Layout::IsLeftoverOf("Inbox", "C:\\Data\\Inbox"));
+}
+
+TEST_F(LayoutTest, FindsTheFilesWhereTheProgramsDo) {
+  const std::map<std::string, std::string> set = {{"TEMP", "C:\\T"}, {"TMP", "C:\\U"}};
+  const auto variables = [](const std::map<std::string, std::string>& values) {
+    return [values](const char* name) {
+      const auto found = values.find(name);
+      return found == values.end() ? std::string() : found->second;
+    };
+  };
+  const Layout::TemporaryFolder root = Layout::FindTemporaryFolder("D:\\Tmp", variables(set), "C:\\P");
+  EXPECT_EQ(root.folder, "D:\\Tmp");
+  EXPECT_EQ(root.source, Layout::TemporarySource::kRootDatabank);
+  const Layout::TemporaryFolder temp = Layout::FindTemporaryFolder("", variables(set), "C:\\P");
+  EXPECT_EQ(temp.folder, "C:\\T");
+  EXPECT_EQ(temp.variable, "TEMP");
+  const Layout::TemporaryFolder zav =
+      Layout::FindTemporaryFolder("", variables({{"ZAV", "C:\\Z"}, {"TMP", "C:\\U"}}), "C:\\P");
+  EXPECT_EQ(zav.variable, "ZAV");
+  const Layout::TemporaryFolder none = Layout::FindTemporaryFolder("", variables({}), "C:\\P");
+  EXPECT_EQ(none.folder, "C:\\P");
+  EXPECT_EQ(none.source, Layout::TemporarySource::kProgramFolder);
+
+  const struct {
+    const char *name, *path;
+  } paths[] = {
+      {"C:\\Data\\Bank", "C:\\Data\\Bank"},
+      {"Bank", "C:\\P\\Bank"},
+      {"\\Bank", "C:\\P\\\\Bank"},  // stays in the program folder
+      {"d:Bank", "d:Bank"},
+  };
+  for (const auto& p : paths) EXPECT_EQ(Layout::PathOfName(p.name, "C:\\P", "C:\\T"), p.path);
+  EXPECT_EQ(Layout::PathOfName("\\Bank", "", "C:\\T"), "C:\\T\\\\Bank");
+
+  EXPECT_EQ(Layout::StatusDatabankName("", "C:\\T"), "C:\\T\\STATUS");
+  EXPECT_EQ(Layout::StatusDatabankName("C:\\ZAV\\STATUS", "C:\\T"), "C:\\ZAV\\STATUS");
+  EXPECT_EQ(Layout::RunningApplication(Layout::RunningKey("Ledger")), "Ledger");
+  EXPECT_EQ(Layout::RunningApplication("LEDGER RUNNING"), "LEDGER");
+  EXPECT_EQ(Layout::RunningApplication(" running"), "");
+  EXPECT_EQ(Layout::RunningApplication("Ledger path"), "");
+}
+
+// What a swap file gives back to a databank that stands: the entries with a value whose key
+// the databank lacks in any case, each line as it stands.
+TEST_F(LayoutTest, ASwapFileGivesBackOnlyWhatItsDatabankLacks) {
+  Layout::SwapRestore restore;
+  for (const char* line : {"A=1", " b = ", "no entry", "=orphan"}) restore.Held(line);
+  const struct {
+    const char* line;
+    bool restores;
+  } cases[] = {{"A=2", false}, {"a = 3", false}, {"B=2", false},  {"C=3", true},
+               {" c = 3 ", true}, {"D=", false},  {"=x", false},  {"plain", false}};
+  for (const auto& c : cases) EXPECT_EQ(restore.Restores(c.line), c.restores) << c.line;
 }
 
 }  // namespace

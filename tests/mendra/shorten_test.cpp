@@ -7,20 +7,21 @@
 #include "common/platform.h"
 #include "hosts/testing.h"
 #include "zav/data.h"
+#include "zav/layout.h"
 #include "support/fixture.h"
 
 namespace {
 
 std::string Shortened(std::initializer_list<std::string_view> lines) {
-  Mendra::Shortener shortener;
+  Layout::ReadersView view;
   std::string kept;
-  for (auto line : lines) shortener.Add(line, kept);
+  for (auto line : lines) view.Keep(line, kept);
   return kept;
 }
 
 }  // namespace
 
-TEST(ShortenerTest, KeepsTheFirstLineOfEachKeyInShortForm) {
+TEST(ReadersViewTest, KeepsTheFirstLineOfEachKeyInShortForm) {
   const struct {
     const char* what;
     std::initializer_list<std::string_view> lines;

@@ -2,37 +2,25 @@
 
 #include "zav/data.h"
 #include "zav/host.h"
-#include "zav/text.h"
+#include "zav/layout.h"
 
 namespace Mendra {
-
-void Shortener::Add(std::string_view line, std::string& out) {
-  const std::string key = Data::KeyOfLine(line);
-  if (key.empty()) return;
-  if (!keysSeen_.insert(Text::Upper(key)).second) return;
-  const std::string value = Data::ValueOfLine(line);
-  if (value.empty()) return;
-  out += key;
-  out += '=';
-  out += value;
-  out += "\r\n";
-}
 
 std::optional<Lengths> MeasureShortening(const std::string& path) {
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists) return std::nullopt;
-  Shortener shortener;
+  Layout::ReadersView view;
   std::string kept;
-  if (!Platform::ReadLines(path, [&](std::string_view line) { shortener.Add(line, kept); })) {
+  if (!Platform::ReadLines(path, [&](std::string_view line) { view.Keep(line, kept); })) {
     return std::nullopt;
   }
   return Lengths{info.length, static_cast<int64_t>(kept.size())};
 }
 
 bool ShortenDatabank(const std::string& name) {
-  Shortener shortener;
+  Layout::ReadersView view;
   return Data::RewriteDatabank(
-      name, [&](std::string_view line, std::string& out) { shortener.Add(line, out); });
+      name, [&](std::string_view line, std::string& out) { view.Keep(line, out); });
 }
 
 }  // namespace Mendra

@@ -1,29 +1,14 @@
 #pragma once
 
-// How Mendra shortens a databank without changing what any reader of it sees.
+// How Mendra shortens a databank without changing what any reader of it sees: it keeps, in
+// the short form "key=value", only the lines that readers see with a value (Layout::ReadersView).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace Mendra {
-
-// Takes the lines of a databank from the top and keeps, for every key, the line that readers
-// use: the first one. It is written in the short form "key=value", both trimmed, ended by
-// CR LF. Left out:
-// lines without "=" and blank lines (readers pass over them), lines with an empty key, the
-// later lines of a key, and every line of a key whose first value is empty (readers take
-// such a key as absent, and the next read would remove all its lines).
-class Shortener {
- public:
-  // Appends the line's short form to `out` when the line is kept.
-  void Add(std::string_view line, std::string& out);
-
- private:
-  std::unordered_set<std::string> keysSeen_;  // trimmed and upper-cased
-};
 
 // The databank's length now and the length it would have once shortened, read without writing
 // anything; nothing when the databank cannot be read.

@@ -4,7 +4,6 @@
 // anything, and only what loses nothing.
 
 #include <cstdio>
-#include <set>
 #include <string_view>
 
 #include "commands.h"
@@ -62,11 +61,9 @@ std::string Find(const Entries& entries, const std::string& key) {
   return {};
 }
 
-// A value without a drive names a file in the program folder, as the store and the interface
-// files resolve it.
-std::string Resolved(const std::string& value) {
-  if (value.find(':') != std::string::npos) return value;
-  return Platform::ProgramFolder() + "\\" + value;
+// The system path of a file that the root databank names, as the programs find it.
+std::string Resolved(const std::string& value, const std::string& temp) {
+  return Layout::PathOfName(value, Platform::ProgramFolder(), temp);
 }
 
 char DriveOf(const std::string& path) {
@@ -120,28 +117,29 @@ void CheckDrives(Report& report) {
 
 // Where the programs' temporary folder comes from, in the order they look.
 std::string TemporaryFolder(const Entries& root, Report& report) {
-  std::string folder = Find(root, ZAV::kTemporaryPathKey);
-  std::string source = "the root databank's \"Temporary path\"";
-  bool sessionDefault = false;
-  for (const char* variable : {"ZAV", "TEMP", "TMP"}) {
-    if (!folder.empty()) break;
-    folder = Platform::GetEnv(variable);
-    sessionDefault = Platform::IsSessionDefault(variable);
-    const std::string passedOver = Platform::PassedOverTemp(variable);
-    source = std::string("the variable ") + variable +
-             (!passedOver.empty()
-                  ? " (it names " + passedOver +
-                        ", which every user can write: the drive's own folder instead)"
-              : sessionDefault ? " (the session gives no TEMP or TMP on this drive C: the "
-                                 "folder a Windows session would have there)"
-                               : "");
-  }
-  if (folder.empty()) {
-    report.Problem("temporary folder", Platform::ProgramFolder() +
+  const Layout::TemporaryFolder found = Layout::FindTemporaryFolder(
+      Find(root, ZAV::kTemporaryPathKey),
+      [](const char* variable) { return Platform::GetEnv(variable); }, Platform::ProgramFolder());
+  const std::string& folder = found.folder;
+  if (found.source == Layout::TemporarySource::kProgramFolder) {
+    report.Problem("temporary folder", folder +
                                            ", the program folder: nothing names one, so shared "
                                            "state would land beside each program");
-    return Platform::ProgramFolder();
+    return folder;
   }
+  const std::string& variable = found.variable;
+  const bool fromRoot = found.source == Layout::TemporarySource::kRootDatabank;
+  const bool sessionDefault = !fromRoot && Platform::IsSessionDefault(variable);
+  const std::string passedOver = fromRoot ? std::string() : Platform::PassedOverTemp(variable);
+  const std::string source =
+      fromRoot ? "the root databank's \"Temporary path\""
+               : "the variable " + variable +
+                     (!passedOver.empty()
+                          ? " (it names " + passedOver +
+                                ", which every user can write: the drive's own folder instead)"
+                      : sessionDefault ? " (the session gives no TEMP or TMP on this drive C: "
+                                         "the folder a Windows session would have there)"
+                                       : "");
   const std::string problem = Platform::FolderProblem(folder);
   if (!problem.empty() && sessionDefault &&
       Platform::FolderProblem(folder.substr(0, folder.rfind('\\') + 1)).empty()) {
@@ -156,12 +154,6 @@ std::string TemporaryFolder(const Entries& root, Report& report) {
   return folder;
 }
 
-bool IsFileKey(const std::string& key) {
-  return Text::SameText(key, ZAV::kStatusKey) || Text::SameText(key, ZAV::kSettingsKey) ||
-         Text::SameText(key, ZAV::kMessageInputKey) || Text::ContainsNoCase(key, "interface") ||
-         Text::ContainsNoCase(key, "outbox");
-}
-
 void CheckNamedFiles(const Entries& root, const std::string& temp, Report& report) {
   if (Find(root, "ZAVC PO Input").empty()) {
     report.Problem("\"ZAVC PO Input\"",
@@ -169,8 +161,8 @@ void CheckNamedFiles(const Entries& root, const std::string& temp, Report& repor
                    "drive where messages flow)");
   }
   for (const auto& [key, value] : root) {
-    if (!IsFileKey(key)) continue;
-    const std::string path = Resolved(value);
+    if (!Layout::RootKeyNamesFile(key)) continue;
+    const std::string path = Resolved(value, temp);
     const std::string what = Labelled(key);
     const Platform::FileInfo info = Platform::Stat(path);
     const std::string problem = Platform::AccessProblem(path, Platform::Access::Write);
@@ -192,9 +184,8 @@ void CheckNamedFiles(const Entries& root, const std::string& temp, Report& repor
 }
 
 void CheckStatus(const Entries& root, const std::string& temp, Report& report) {
-  std::string status = Find(root, ZAV::kStatusKey);
-  if (status.empty()) status = temp + "\\STATUS";
-  const std::string path = Resolved(status);
+  const std::string path =
+      Resolved(Layout::StatusDatabankName(Find(root, ZAV::kStatusKey), temp), temp);
   CheckExposure("registry folder", path.substr(0, path.rfind('\\')), report);
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists) {
@@ -213,27 +204,17 @@ void CheckStatus(const Entries& root, const std::string& temp, Report& report) {
     report.Ok("STATUS size", path + ": " + size);
   }
   for (const auto& [key, value] : Layout::ReadDatabankFile(path)) {
-    if (key.size() > 8 && Text::EqualNoCase(key.substr(key.size() - 8), " running")) {
-      report.Note("running flag", key.substr(0, key.size() - 8) + " = " + value);
-    }
+    const std::string application = Layout::RunningApplication(key);
+    if (!application.empty()) report.Note("running flag", application + " = " + value);
   }
 }
 
 // The databank or interface file a leftover in the temporary folder was made from, if the
 // root databank names it.
-std::string OwnerOf(const std::string& leftover, const Layout::Parsed& parsed,
-                    const Entries& root) {
-  if (parsed.kind == Layout::Kind::kSwapFile &&
-      Text::EqualNoCase(leftover, Layout::SwapFileName(kRootDatabank, "FileLoc"))) {
-    return kRootDatabank;
-  }
+std::string OwnerOf(const std::string& leftover, const Entries& root, const std::string& temp) {
+  if (Layout::IsLeftoverOf(leftover, kRootDatabank)) return kRootDatabank;
   for (const auto& [key, value] : root) {
-    const std::string path = Resolved(value);
-    const std::string file = path.substr(path.rfind('\\') + 1);
-    const bool mine = parsed.kind == Layout::Kind::kSwapFile
-                          ? Text::EqualNoCase(leftover, Layout::SwapFileName(path, file))
-                          : Text::EqualNoCase(parsed.owner, file);
-    if (mine) return path;
+    if (!value.empty() && Layout::IsLeftoverOf(leftover, value)) return Resolved(value, temp);
   }
   return {};
 }
@@ -242,19 +223,17 @@ std::string OwnerOf(const std::string& leftover, const Layout::Parsed& parsed,
 int Waiting(const std::string& path, bool bank) {
   int count = 0;
   Platform::ReadLines(path, [&](std::string_view line) {
-    if (bank ? !Data::KeyOfLine(line).empty() : Text::StartsWith(line, "---")) ++count;
+    if (bank ? !Layout::KeyOfLine(line).empty() : Layout::IsSeparatorLine(line)) ++count;
   });
   return count;
 }
 
-// The entries of a swap file that its databank lacks: those a restore appends.
-int Lacking(const std::string& swap, const std::string& bank) {
-  std::set<std::string> kept;
-  for (const auto& [key, value] : Layout::ReadDatabankFile(bank)) kept.insert(Text::Upper(key));
-  int lacking = 0;
-  for (const auto& [key, value] : Layout::ReadDatabankFile(swap)) {
-    if (!value.empty() && !kept.count(Text::Upper(key))) ++lacking;
-  }
+// Whether the databank lacks an entry that its swap file would give back.
+bool Lacking(const std::string& swap, const std::string& bank) {
+  Layout::SwapRestore restore;
+  Platform::ReadLines(bank, [&](std::string_view line) { restore.Held(line); });
+  bool lacking = false;
+  Platform::ReadLines(swap, [&](std::string_view line) { lacking |= restore.Restores(line); });
   return lacking;
 }
 
@@ -326,12 +305,17 @@ std::string Fix(const Found& found) {
     return Layout::Remove(found.path, found.seen) ? "removed" : "";
   }
   if (found.recovery != Layout::Recovery::kRestore || found.owner.empty()) return {};
-  if (!Platform::Stat(found.owner).exists) {
-    return Layout::PutBack(found.path, found.owner) ? "put back in its place" : "";
-  }
-  if (found.kind == Layout::Kind::kSwapFile && Lacking(found.path, found.owner) == 0 &&
-      Layout::Discard(found.path)) {
-    return "removed, the databank holds every entry";
+  // An interface file's entries are weighed against a swap copy's by the removal that brings
+  // it back, which holds the file while it does: here a swap copy counts as lacking.
+  const bool stands = Platform::Stat(found.owner).exists;
+  const bool lacking = found.kind != Layout::Kind::kSwapFile || Lacking(found.path, found.owner);
+  switch (Layout::RestoreStepOf(stands, lacking)) {
+    case Layout::RestoreStep::kPutBack:
+      return Layout::PutBack(found.path, found.owner) ? "put back in its place" : "";
+    case Layout::RestoreStep::kDiscard:
+      return Layout::Discard(found.path) ? "removed, the databank holds every entry" : "";
+    case Layout::RestoreStep::kAppendLacking:
+      break;
   }
   return {};
 }
@@ -341,7 +325,7 @@ void CheckLeftovers(const Entries& root, const std::string& temp, bool fix, Repo
   for (const std::string& name : Platform::FilesIn(temp)) {
     const Layout::Parsed parsed = Layout::Parse(name);
     if (parsed.kind != Layout::Kind::kSwapFile && parsed.kind != Layout::Kind::kSwapCopy) continue;
-    Found one{temp + "\\" + name, OwnerOf(name, parsed, root), parsed.kind, {}};
+    Found one{temp + "\\" + name, OwnerOf(name, root, temp), parsed.kind, {}};
     Look(one, 0);
     found.push_back(one);
   }
