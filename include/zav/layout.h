@@ -1,9 +1,12 @@
 #pragma once
 
-// The files the ZAV system makes beside its databanks and interface files, in one place: their
-// names, how a name is told back, when such a file counts as abandoned and what the library
-// does with one it finds. The library, Mendra and `zav doctor` all go by these rules, so that
-// what the doctor reports is what the next program will do.
+// The format layer: the rules of the system's files as pure functions, touching no file and
+// asking nothing of the host. The names of the files the system makes beside its databanks and
+// interface files, how a name is told back, when such a file counts as abandoned and what the
+// library does with one it finds; the lines of databanks and interface files; where the files
+// are. The library, Mendra and `zav doctor` all go by these rules, so that what the doctor
+// reports is what the next program will do. The looks at leftovers on the disk are the data
+// module's (zav/leftovers.h).
 
 #include <cstdint>
 #include <functional>
@@ -114,10 +117,6 @@ inline constexpr int64_t kLongestSoundStatus = 30720;
 // program known to have died, one known to live, or one that cannot be told (another computer).
 enum class Holder { kNone, kDead, kAlive, kUnknown };
 
-// Who holds a file whose first bytes are `text`. A lock with this program's own text counts as
-// a dead program's: it is one the program failed to delete when it was done. Touches no file.
-Holder HolderOfLockText(const std::string& text);
-
 // What the library does with a leftover it finds.
 enum class Recovery {
   kLeave,    // it stays: its owner lives, or it is not abandoned yet
@@ -187,28 +186,6 @@ class SwapRestore {
   std::unordered_set<std::string> present_;  // upper-cased
 };
 
-// Deletes the leftover at `path`, judged as `judged`, if a look at it now still finds one to
-// remove: a lock that another program took meanwhile stays, and so does a file written to
-// since. The lock's text is checked once more just before the deletion. False when it was not
-// deleted.
-bool Remove(const std::string& path, const Leftover& judged);
-
-// The two steps of a restore that a tool may take itself. PutBack moves the leftover at `path`
-// into the place of its missing file `owner`; it never replaces a file, so a file that stands
-// there by now keeps its place and the leftover stays. Discard deletes a leftover whose every
-// entry its file holds, unless the lock of a program that lives, or that cannot be told, stands
-// there now (its text is checked once more just before the deletion). Each is false when
-// nothing was moved or deleted.
-bool PutBack(const std::string& path, const std::string& owner);
-bool Discard(const std::string& path);
-
-// The facts about the file at `path` (a system path), by its name and a look at its first
-// bytes: `stale` from `waitedSeconds` for a swap file, from the file's time against `now`
-// (SwapCopyStale) for every other kind. A symbolic link is told as one; the file it points to
-// is looked at (length, time), never read.
-// Reads the file, writes nothing. Kind::kOther when the file is missing.
-Leftover Examine(const std::string& path, int64_t now, double waitedSeconds);
-
 // ---- Databank and interface lines -----------------------------------------------------------
 
 // The trimmed text before the line's first "="; empty when there is none.
@@ -273,16 +250,5 @@ std::string RunningApplication(const std::string& key);
 // Whether the root databank's key names a file that programs write: the STATUS databank, the
 // settings, the message input, an interface file or an outbox.
 bool RootKeyNamesFile(const std::string& key);
-
-// ---- The root databank, read only ------------------------------------------------------------
-
-// The entries of the root databank C:\FileLoc as readers see them: for each key (without
-// regard to case) its first entry line, in the file's order, keys as written. Unlike the Data
-// calls it writes nothing, starts nothing and waits for nothing. Empty when the file is missing
-// or cannot be read.
-std::vector<std::pair<std::string, std::string>> ReadRootDatabank();
-
-// The same for any databank file at a system path.
-std::vector<std::pair<std::string, std::string>> ReadDatabankFile(const std::string& path);
 
 }  // namespace Layout

@@ -9,6 +9,7 @@
 #include "zav/host.h"
 #include "zav/io.h"
 #include "zav/layout.h"
+#include "zav/leftovers.h"
 #include "zav/log.h"
 #include "zav/root.h"
 #include "zav/status.h"

@@ -21,6 +21,7 @@
 #include "data/state.h"
 #include "zav/data.h"
 #include "zav/layout.h"
+#include "zav/leftovers.h"
 #include "zav/log.h"
 #include "zav/text.h"
 
@@ -55,7 +56,7 @@ Layout::Leftover SwapSeen(const std::string& swap, const std::string& text, doub
   const Platform::FileInfo info = Platform::Stat(swap);
   const Layout::Looked looked{info.exists, info.link, info.length, info.modified};
   // A swap file is judged by the wait on it, never by its own time.
-  return Layout::FactsOf(Layout::Kind::kSwapFile, looked, Layout::HolderOfLockText(text), 0,
+  return Layout::FactsOf(Layout::Kind::kSwapFile, looked, Data::HolderOfLockText(text), 0,
                          waited);
 }
 
@@ -64,7 +65,7 @@ Layout::Leftover SwapSeen(const std::string& swap, const std::string& text, doub
 // symbolic link under the swap file's name.
 bool LeftOverLock(const std::string& swap, const std::string& text) {
   const Layout::Leftover seen = SwapSeen(swap, text, 0);
-  return Layout::RecoveryOf(seen) == Layout::Recovery::kRemove && Layout::Remove(swap, seen);
+  return Layout::RecoveryOf(seen) == Layout::Recovery::kRemove && Data::RemoveLeftover(swap, seen);
 }
 
 // The swap file's restore against the databank's lines as they stand now.
@@ -127,7 +128,7 @@ bool Recover(const std::string& swap, const std::string& path, const std::string
              double waited, Layout::Recovery& recovery) {
   const Layout::Leftover seen = SwapSeen(swap, text, waited);
   recovery = Layout::RecoveryOf(seen);
-  if (recovery == Layout::Recovery::kRemove) return Layout::Remove(swap, seen);
+  if (recovery == Layout::Recovery::kRemove) return Data::RemoveLeftover(swap, seen);
   if (recovery == Layout::Recovery::kRestore) return RecoverSwap(path, swap);
   return true;
 }
@@ -158,7 +159,7 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
   for (int looks = 0; SwapStands(swap, look); ++looks) {
     if (looks % 64 == 0) {
       text = Platform::ReadLockFile(swap);
-      alive = Layout::HolderOfLockText(text) == Layout::Holder::kAlive;
+      alive = Data::HolderOfLockText(text) == Layout::Holder::kAlive;
     }
     // Removed at once; one that comes back again and again still ends the wait.
     if (LeftOverLock(swap, text)) {
@@ -192,7 +193,7 @@ bool AwaitSwap(const std::string& swap, const std::string& path, Look look) {
         text = Platform::ReadLockFile(swap);
         if (text != judged) {
           refusedAt = -1;
-          alive = Layout::HolderOfLockText(text) == Layout::Holder::kAlive;
+          alive = Data::HolderOfLockText(text) == Layout::Holder::kAlive;
         } else if (refusedAt < 0) {
           refusedAt = now;
         } else if (Platform::Stopwatch(refusedAt).Elapsed(now) > kRemovalRetrySeconds) {

@@ -27,6 +27,7 @@
 #include "file/entry_format.h"
 #include "file/state.h"
 #include "zav/layout.h"
+#include "zav/leftovers.h"
 #include "zav/text.h"
 
 namespace File {
@@ -135,7 +136,7 @@ void BringBackFrom(const std::string& path, const std::string& folder, Layout::K
         BringBack(path, name, leftover, folder, kind);
         break;
       case Layout::Recovery::kRemove:  // a symbolic link under a leftover's name
-        Layout::Remove(leftover, judged);
+        Data::RemoveLeftover(leftover, judged);
         break;
       case Layout::Recovery::kLeave:
         break;

@@ -1,4 +1,5 @@
 #include "zav/layout.h"
+#include "zav/leftovers.h"
 
 #include <ctime>
 #include <map>
@@ -143,26 +144,26 @@ TEST_F(LayoutTest, ExaminesALeftoverOnDisk) {
   MakeFolder("C:\\Tmp");
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   WriteBytes("C:\\Tmp\\MEB.Root.FileLoc.TMP", "Temporary path=C:\\Tmp\r\n");
-  const Layout::Leftover swap = Layout::Examine("C:\\Tmp\\MEB.Root.FileLoc.TMP", now, 1.0);
+  const Layout::Leftover swap = Data::Examine("C:\\Tmp\\MEB.Root.FileLoc.TMP", now, 1.0);
   EXPECT_EQ(swap.kind, Kind::kSwapFile);
   EXPECT_FALSE(swap.empty);
   EXPECT_EQ(swap.holder, Holder::kNone);
   EXPECT_FALSE(swap.stale);
-  EXPECT_TRUE(Layout::Examine("C:\\Tmp\\MEB.Root.FileLoc.TMP", now, 7.5).stale);
+  EXPECT_TRUE(Data::Examine("C:\\Tmp\\MEB.Root.FileLoc.TMP", now, 7.5).stale);
 
   // This program's own lock, still there, is one it failed to delete.
   WriteBytes("C:\\Tmp\\MEB.Shared.STATUS.TMP", Platform::LockText());
-  EXPECT_EQ(Layout::Examine("C:\\Tmp\\MEB.Shared.STATUS.TMP", now, 0).holder, Holder::kDead);
+  EXPECT_EQ(Data::Examine("C:\\Tmp\\MEB.Shared.STATUS.TMP", now, 0).holder, Holder::kDead);
 
   WriteBytes("C:\\Tmp\\VOK.Inbox.1.0.TMP", "");
-  const Layout::Leftover fresh = Layout::Examine("C:\\Tmp\\VOK.Inbox.1.0.TMP", now, 0);
+  const Layout::Leftover fresh = Data::Examine("C:\\Tmp\\VOK.Inbox.1.0.TMP", now, 0);
   EXPECT_EQ(fresh.kind, Kind::kSwapCopy);
   EXPECT_TRUE(fresh.empty);
   EXPECT_FALSE(fresh.stale);
   WriteSettled("C:\\Tmp\\VOK.Inbox.2.0.TMP", "------\r\nentry\r\n");
-  EXPECT_TRUE(Layout::Examine("C:\\Tmp\\VOK.Inbox.2.0.TMP", now, 0).stale);
+  EXPECT_TRUE(Data::Examine("C:\\Tmp\\VOK.Inbox.2.0.TMP", now, 0).stale);
 
-  EXPECT_EQ(Layout::Examine("C:\\Tmp\\VOK.Inbox.3.0.TMP", now, 0).kind, Kind::kOther);
+  EXPECT_EQ(Data::Examine("C:\\Tmp\\VOK.Inbox.3.0.TMP", now, 0).kind, Kind::kOther);
 }
 
 // Between the judgement and the deletion another program may break the lock and take the name
@@ -184,10 +185,10 @@ TEST_F(LayoutTest, RemovesOnlyWhatIsStillALeftover) {
   };
   for (const Case& c : cases) {
     WriteBytes(swap, c.judgedText);
-    const Layout::Leftover judged = Layout::Examine(swap, now, 0);
+    const Layout::Leftover judged = Data::Examine(swap, now, 0);
     ASSERT_EQ(Layout::RecoveryOf(judged), Recovery::kRemove) << c.what;
     WriteBytes(swap, c.textNow);
-    EXPECT_EQ(Layout::Remove(swap, judged), c.removed) << c.what;
+    EXPECT_EQ(Data::RemoveLeftover(swap, judged), c.removed) << c.what;
     EXPECT_EQ(HostExists(swap), !c.removed) << c.what;
   }
 }
@@ -200,25 +201,25 @@ TEST_F(LayoutTest, PutsBackAndDiscardsOnlyWhatLosesNothing) {
   const std::string bank = "C:\\Data\\Bank";
   WriteBytes(swap, "A=1\r\n");
   WriteBytes(bank, "A=2\r\n");
-  EXPECT_FALSE(Layout::PutBack(swap, bank));
+  EXPECT_FALSE(Data::PutBack(swap, bank));
   EXPECT_EQ(ReadBytes(bank), "A=2\r\n");
   Platform::DeleteWithoutLock(bank);
-  EXPECT_TRUE(Layout::PutBack(swap, bank));
+  EXPECT_TRUE(Data::PutBack(swap, bank));
   EXPECT_EQ(ReadBytes(bank), "A=1\r\n");
   EXPECT_FALSE(HostExists(swap));
 
-  EXPECT_FALSE(Layout::Discard(swap));
+  EXPECT_FALSE(Data::Discard(swap));
   WriteBytes(swap, "ZAV lock posix elsewhere - 1 1\r\n");
-  EXPECT_FALSE(Layout::Discard(swap));
+  EXPECT_FALSE(Data::Discard(swap));
   EXPECT_TRUE(HostExists(swap));
   WriteBytes(swap, "A=1\r\n");
-  EXPECT_TRUE(Layout::Discard(swap));
+  EXPECT_TRUE(Data::Discard(swap));
   EXPECT_FALSE(HostExists(swap));
 }
 
 TEST_F(LayoutTest, ReadsTheRootDatabankWithoutWritingIt) {
   MakeFolder("C:\\ZAV");
-  EXPECT_TRUE(Layout::ReadRootDatabank().empty());
+  EXPECT_TRUE(Data::ReadRootDatabank().empty());
   EXPECT_FALSE(HostExists("C:\\FileLoc"));
 
   // No "Temporary path": the store's start-up would write one.
@@ -228,7 +229,7 @@ TEST_F(LayoutTest, ReadsTheRootDatabankWithoutWritingIt) {
   WriteBytes("C:\\FileLoc", root);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"STATUS", "C:\\ZAV\\STATUS"}, {"Empty", ""}, {"ZAVC PO Input", "C:\\ZAV\\Input"}};
-  EXPECT_EQ(Layout::ReadRootDatabank(), expected);
+  EXPECT_EQ(Data::ReadRootDatabank(), expected);
   EXPECT_EQ(ReadBytes("C:\\FileLoc"), root);
 }
 

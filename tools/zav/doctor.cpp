@@ -11,6 +11,7 @@
 #include "zav/text.h"
 #include "zav/data.h"
 #include "zav/layout.h"
+#include "zav/leftovers.h"
 #include "zav/root.h"
 
 namespace ZavCli {
@@ -203,7 +204,7 @@ void CheckStatus(const Entries& root, const std::string& temp, Report& report) {
   } else {
     report.Ok("STATUS size", path + ": " + size);
   }
-  for (const auto& [key, value] : Layout::ReadDatabankFile(path)) {
+  for (const auto& [key, value] : Data::ReadDatabankFile(path)) {
     const std::string application = Layout::RunningApplication(key);
     if (!application.empty()) report.Note("running flag", application + " = " + value);
   }
@@ -246,7 +247,7 @@ struct Found {
 
 // Looks at a leftover again, `waited` seconds after the first look.
 void Look(Found& found, double waited) {
-  found.seen = Layout::Examine(found.path, Platform::SecondsSinceEpoch(), waited);
+  found.seen = Data::Examine(found.path, Platform::SecondsSinceEpoch(), waited);
   found.recovery = Layout::RecoveryOf(found.seen);
 }
 
@@ -302,7 +303,7 @@ std::string Fate(const Found& found) {
 // write. Returns what was done, or empty.
 std::string Fix(const Found& found) {
   if (found.recovery == Layout::Recovery::kRemove) {
-    return Layout::Remove(found.path, found.seen) ? "removed" : "";
+    return Data::RemoveLeftover(found.path, found.seen) ? "removed" : "";
   }
   if (found.recovery != Layout::Recovery::kRestore || found.owner.empty()) return {};
   // An interface file's entries are weighed against a swap copy's by the removal that brings
@@ -311,9 +312,9 @@ std::string Fix(const Found& found) {
   const bool lacking = found.kind != Layout::Kind::kSwapFile || Lacking(found.path, found.owner);
   switch (Layout::RestoreStepOf(stands, lacking)) {
     case Layout::RestoreStep::kPutBack:
-      return Layout::PutBack(found.path, found.owner) ? "put back in its place" : "";
+      return Data::PutBack(found.path, found.owner) ? "put back in its place" : "";
     case Layout::RestoreStep::kDiscard:
-      return Layout::Discard(found.path) ? "removed, the databank holds every entry" : "";
+      return Data::Discard(found.path) ? "removed, the databank holds every entry" : "";
     case Layout::RestoreStep::kAppendLacking:
       break;
   }
@@ -375,7 +376,7 @@ Ending Doctor(Arguments& args) {
     return report.Finish();
   }
   report.Ok("root databank", kRootDatabank + ", " + std::to_string(root.length) + " bytes");
-  const auto entries = Layout::ReadRootDatabank();
+  const auto entries = Data::ReadRootDatabank();
   const std::string temp = TemporaryFolder(entries, report);
   CheckNamedFiles(entries, temp, report);
   CheckStatus(entries, temp, report);

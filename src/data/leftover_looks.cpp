@@ -1,14 +1,18 @@
 // The looks at a leftover on the disk that decide its recovery, and the read-only reads of a
-// databank file that Mendra and `zav doctor` make. See zav/layout.h.
+// databank file that Mendra and `zav doctor` make. See zav/leftovers.h.
 
-#include "zav/layout.h"
+#include "zav/leftovers.h"
 
 #include <string_view>
 
 #include "common/platform.h"
 #include "zav/root.h"
 
-namespace Layout {
+namespace Data {
+
+using Layout::Holder;
+using Layout::Leftover;
+using Layout::Recovery;
 
 Holder HolderOfLockText(const std::string& text) {
   if (!Platform::IsLockText(text)) return Holder::kNone;
@@ -26,14 +30,14 @@ Holder HolderOfLockText(const std::string& text) {
   return Holder::kUnknown;
 }
 
-bool Remove(const std::string& path, const Leftover& judged) {
+bool RemoveLeftover(const std::string& path, const Leftover& judged) {
   const std::string text = Platform::ReadLockFile(path);
   const Platform::FileInfo info = Platform::Stat(path);
   Leftover now = judged;
   now.holder = HolderOfLockText(text);
   now.empty = info.exists && info.length == 0;
   now.link = info.link;
-  return RecoveryOf(now) == Recovery::kRemove && Platform::BreakLockFile(path, text);
+  return Layout::RecoveryOf(now) == Recovery::kRemove && Platform::BreakLockFile(path, text);
 }
 
 bool PutBack(const std::string& path, const std::string& owner) {
@@ -50,14 +54,14 @@ bool Discard(const std::string& path) {
 Leftover Examine(const std::string& path, int64_t now, double waitedSeconds) {
   const Platform::FileInfo info = Platform::Stat(path);
   if (!info.exists) return {};
-  const Looked looked{true, info.link, info.length, info.modified};
-  return FactsOf(Parse(Platform::StoredName(path)).kind, looked,
+  const Layout::Looked looked{true, info.link, info.length, info.modified};
+  return Layout::FactsOf(Layout::Parse(Platform::StoredName(path)).kind, looked,
                  HolderOfLockText(Platform::ReadLockFile(path)), now, waitedSeconds);
 }
 
 std::vector<std::pair<std::string, std::string>> ReadDatabankFile(const std::string& path) {
   std::vector<std::pair<std::string, std::string>> entries;
-  ReadersView view;
+  Layout::ReadersView view;
   Platform::ReadLines(path, [&](std::string_view line) {
     if (auto seen = view.Sees(line)) entries.push_back(std::move(*seen));
   });
@@ -68,4 +72,4 @@ std::vector<std::pair<std::string, std::string>> ReadRootDatabank() {
   return ReadDatabankFile(ZAV::kRootDatabank);
 }
 
-}  // namespace Layout
+}  // namespace Data
