@@ -41,7 +41,8 @@ if(WIN32)
   set(ZAV_HOST_SOURCES src/common/platform_windows.cpp)
 else()
   set(ZAV_HOST_SOURCES src/common/platform_posix.cpp src/common/platform_posix_mounts.cpp
-    src/common/platform_posix_paths.cpp src/common/platform_posix_sharing.cpp)
+    src/common/platform_posix_paths.cpp src/common/platform_posix_sharing.cpp
+    src/common/platform_posix_folders.cpp)
 endif()
 file(GLOB ZAV_COMMON_SOURCES CONFIGURE_DEPENDS src/common/*.cpp)
 list(FILTER ZAV_COMMON_SOURCES EXCLUDE REGEX "platform_(posix|windows)[_a-z]*\\.cpp$")

@@ -293,6 +293,27 @@ LocalTime Now();
 float Timer();
 // (SecondsSinceEpoch, MonotonicSeconds and Yield are public: "zav/host.h".)
 
+// ---- One call --------------------------------------------------------------------------------
+
+// Marks one call of the library, from its start to its end. While one stands, the host looks
+// each folder up once, at the first name in it, and names the files in it from there instead
+// of walking the whole path again at every step: a network folder costs one round trip a
+// folder for each walk. The folder is then the one the path named when the call first used
+// it; every pause (Yield) looks the folders up afresh, so that a wait never outlives a folder
+// renamed or replaced meanwhile. Calls nest; the outermost one counts.
+class OneCall {
+ public:
+  OneCall();
+  ~OneCall();
+  OneCall(const OneCall&) = delete;
+  OneCall& operator=(const OneCall&) = delete;
+};
+// Whether a call stands on this thread (OneCall).
+bool InOneCall();
+// Lets go of the folders the host looked up for the call that stands: at its end and at every
+// pause. Each host file implements it (platform_posix_folders.cpp, platform_windows.cpp).
+void ForgetCallFolders();
+
 // ---- Random numbers -------------------------------------------------------------------------
 
 void Randomize(double seed);

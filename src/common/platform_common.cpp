@@ -104,7 +104,22 @@ void ProcessPendingEvents() {
   if (State().pendingEvents) State().pendingEvents();
 }
 
-void Yield(int milliseconds) { CurrentHost().Sleep(milliseconds); }
+void Yield(int milliseconds) {
+  ForgetCallFolders();
+  CurrentHost().Sleep(milliseconds);
+}
+
+namespace {
+thread_local int callDepth = 0;  // the OneCall objects standing on this thread
+}  // namespace
+
+OneCall::OneCall() { ++callDepth; }
+
+OneCall::~OneCall() {
+  if (--callDepth == 0) ForgetCallFolders();
+}
+
+bool InOneCall() { return callDepth > 0; }
 
 void EndProgram() { std::_Exit(0); }
 

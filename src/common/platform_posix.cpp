@@ -500,7 +500,10 @@ void SyncFolderOf(const std::string& path) {
   if (!host) return;
   const size_t slash = host->rfind('/');
   const std::string folder = slash == 0 ? "/" : host->substr(0, slash);
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // The call's handle of the folder names it without a walk of its path.
+  const int held = Posix::CallFolder(folder);
+  const int fd = held >= 0 ? openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);

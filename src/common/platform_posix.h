@@ -54,6 +54,19 @@ bool NamesFile(const std::string& hostPath, const struct stat& file, struct stat
 // What a look at a normal file tells.
 FileInfo InfoOf(const struct stat& st);
 
+// A host path as the *at calls take it: a folder's handle and the name in it, or AT_FDCWD and
+// the whole path. `name` points into the path given, which must outlive it.
+struct At {
+  int dir;
+  const char* name;
+};
+// `hostPath` named from its folder's handle while a library call stands (Platform::OneCall),
+// the folder looked up at the call's first use of it; the whole path otherwise.
+At InCall(const std::string& hostPath);
+// The handle of the host folder `folder` held for the call that stands; -1 outside a call or
+// where the folder cannot be held. Owned by the call: never closed by the caller.
+int CallFolder(const std::string& folder);
+
 // The folder of a host path held open for the names in it, for a host method that calls
 // several of them by name: a network folder walks the whole path again at every call by name,
 // one round trip a folder, while a call relative to the folder's handle looks up the last name
@@ -76,6 +89,7 @@ class FolderHandle {
 
  private:
   int fd_;
+  bool owned_ = true;  // opened for this method, not the call's (CallFolder)
   std::string folder_;
 };
 

@@ -260,16 +260,18 @@ std::optional<std::string> ToHost(const std::string& path) {
   const std::string* exact = ExactHost(path);
   if (!exact) return std::nullopt;
   struct stat st;
-  if (lstat(exact->c_str(), &st) == 0 || !MissingName()) return *exact;
+  const At at = InCall(*exact);
+  if (fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) == 0 || !MissingName()) return *exact;
   return ResolveNoCase(path);
 }
 
 // A look at the name itself (lstat, as cheap as stat), and only for a symbolic link a second
 // look at what it points to; `link` tells which it was.
 bool LookAt(const std::string& host, struct stat& st, bool& link) {
-  if (lstat(host.c_str(), &st) != 0) return false;
+  const At at = InCall(host);
+  if (fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   link = S_ISLNK(st.st_mode);
-  return !link || stat(host.c_str(), &st) == 0;
+  return !link || fstatat(at.dir, at.name, &st, 0) == 0;
 }
 
 // The look at the file a Windows path names: the exact name first, the folder scan on a miss,
@@ -281,6 +283,7 @@ bool StatHost(const std::string& path, struct stat& st, bool& link) {
   for (int tries = 0; tries < 50; ++tries) {
     if (LookAt(*exact, st, link)) return true;
     if (errno != ESTALE) break;
+    ForgetCallFolders();  // the folder itself may be what went stale
     Native::Sleep(1);
   }
   if (!MissingName()) return false;
@@ -289,11 +292,13 @@ bool StatHost(const std::string& path, struct stat& st, bool& link) {
 }
 
 bool IsNormalFile(const std::string& hostPath, struct stat& st) {
-  return stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const At at = InCall(hostPath);
+  return fstatat(at.dir, at.name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsNormalFileItself(const std::string& hostPath, struct stat& st) {
-  return lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const At at = InCall(hostPath);
+  return fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
 // Whether `hostPath` names the file `file` describes (and not one put in its place, nor a link
@@ -304,8 +309,9 @@ bool NamesFile(const std::string& hostPath, const struct stat& file) {
 }
 
 bool NamesFile(const std::string& hostPath, const struct stat& file, struct stat& named) {
-  return lstat(hostPath.c_str(), &named) == 0 && named.st_dev == file.st_dev &&
-         named.st_ino == file.st_ino;
+  const At at = InCall(hostPath);
+  return fstatat(at.dir, at.name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         named.st_dev == file.st_dev && named.st_ino == file.st_ino;
 }
 
 bool IdentityOf(int fd, struct stat& st) {
@@ -349,12 +355,15 @@ FolderHandle::FolderHandle(const std::string& hostPath) : fd_(AT_FDCWD) {
   const size_t slash = hostPath.rfind('/');
   if (slash == std::string::npos || slash == 0) return;
   folder_ = hostPath.substr(0, slash);
-  const int fd = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // The call's own handle of the folder, where one stands; else one for this method alone.
+  const int held = CallFolder(folder_);
+  owned_ = held < 0;
+  const int fd = owned_ ? open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : held;
   if (fd >= 0) fd_ = fd;
 }
 
 FolderHandle::~FolderHandle() {
-  if (fd_ != AT_FDCWD) close(fd_);
+  if (owned_ && fd_ != AT_FDCWD) close(fd_);
 }
 
 std::string FolderHandle::NameOf(const std::string& hostPath) const {
@@ -408,8 +417,10 @@ FileInfo Stat(const std::string& path) {
 
 bool PathTaken(const std::string& path) {
   const auto host = ToHost(path);
+  if (!host) return false;
   struct stat st;
-  return host && lstat(host->c_str(), &st) == 0;
+  const At at = InCall(*host);
+  return fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool ExactFileExists(const std::string& path) {
@@ -475,6 +486,21 @@ bool MakeFolder(const std::string& folder) {
   return stat(host->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// A folder opened for its listing; from the call's handle of it where one is held, which
+// spares the walk of its path.
+DIR* OpenFolder(const std::string& host) {
+  const int held = CallFolder(host);
+  if (held < 0) return opendir(host.c_str());
+  const int fd = openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!dir && fd >= 0) close(fd);
+  return dir;
+}
+
+}  // namespace
+
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   // The exact name first, without a look before: only a folder missing under it is looked for
@@ -482,7 +508,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   const std::string* exact = ExactHost(folder);
   if (!exact) return names;
   std::optional<std::string> host = *exact;
-  DIR* dir = opendir(host->c_str());
+  DIR* dir = OpenFolder(*host);
   if (!dir && MissingName()) {
     host = ResolveNoCase(folder);
     dir = host && *host != *exact ? opendir(host->c_str()) : nullptr;

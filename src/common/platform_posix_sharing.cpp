@@ -55,7 +55,8 @@ namespace {
 template <typename Change>
 bool UnlessWriterHolds(const std::string& host, const AboutToMove& aboutToMove,
                        Change change) {
-  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  const At at = InCall(host);
+  const int fd = openat(at.dir, at.name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0 && errno == ELOOP) return false;
   // A file system without locks leaves the change unguarded, as it was.
   const bool free = fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
@@ -73,9 +74,9 @@ bool UnlessWriterHolds(const std::string& host, const AboutToMove& aboutToMove,
 // (two rebuilds making the same swap copy) cannot both succeed. File systems that cannot rename
 // that way get a new link and the old name's removal, which fails on a taken name just as well.
 bool RenameNoReplace(const std::string& source, const std::string& target) {
-  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
-  }
+  const At from = InCall(source);
+  const At to = InCall(target);
+  if (renameat2(from.dir, from.name, to.dir, to.name, RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
   if (link(source.c_str(), target.c_str()) != 0) return false;
   if (unlink(source.c_str()) == 0) return true;
@@ -94,17 +95,17 @@ bool RenameNoReplace(const std::string& source, const std::string& target) {
 // before the rename leaves the new one. File systems that cannot
 // exchange names, and a target that is gone, get the plain rename; a device that refused the
 // exchange once (a network file system) is not asked again, as each refusal costs a round trip.
-// The names are taken relative to `folder` (a folder's handle, or AT_FDCWD for whole paths).
-bool RenameOver(int folder, const std::string& source, const std::string& target, dev_t device) {
+// The names go as the *at calls take them (a folder's handle and a name, or whole paths).
+bool RenameOver(At source, At target, dev_t device) {
   static std::optional<dev_t> refusing;
   if (refusing != device) {
-    if (renameat2(folder, source.c_str(), folder, target.c_str(), RENAME_EXCHANGE) == 0) {
-      unlinkat(folder, source.c_str(), 0);
+    if (renameat2(source.dir, source.name, target.dir, target.name, RENAME_EXCHANGE) == 0) {
+      unlinkat(source.dir, source.name, 0);
       return true;
     }
     if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) refusing = device;
   }
-  return renameat(folder, source.c_str(), folder, target.c_str()) == 0;
+  return renameat(source.dir, source.name, target.dir, target.name) == 0;
 }
 
 }  // namespace
@@ -131,21 +132,23 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
   // rename() replaces the target in one step; a writer of the old file either finished before
   // (the program replacing it holds it with ReadHeld) or opens the new one afterwards.
   return UnlessWriterHolds(*source, aboutToMove,
-                           [&] { return RenameOver(AT_FDCWD, *source, *target, st.st_dev); });
+                           [&] { return RenameOver(InCall(*source), InCall(*target), st.st_dev); });
 }
 
 // A symbolic link goes by itself (unlink removes the link, never what it points to): nobody
 // writes through one, so no writer holds it.
 bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = ToHost(path);
+  if (!host) return false;
   struct stat st;
-  if (!host || lstat(host->c_str(), &st) != 0) return false;
+  const At at = InCall(*host);
+  if (fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(st.st_mode)) {
     aboutToMove();
-    return unlink(host->c_str()) == 0;
+    return unlinkat(at.dir, at.name, 0) == 0;
   }
   if (!S_ISREG(st.st_mode)) return false;
-  return UnlessWriterHolds(*host, aboutToMove, [&] { return unlink(host->c_str()) == 0; });
+  return UnlessWriterHolds(*host, aboutToMove, [&] { return unlinkat(at.dir, at.name, 0) == 0; });
 }
 
 // ---- Raw files -----------------------------------------------------------------------------
@@ -159,8 +162,10 @@ int OpenNormal(const std::string& host, int flags, struct stat& st) {
   constexpr int kStaleTries = 50;
   int fd = -1;
   for (int tries = 0; tries < kStaleTries; ++tries) {
-    fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    const At at = InCall(host);
+    fd = openat(at.dir, at.name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd >= 0 || errno != ESTALE) break;
+    ForgetCallFolders();  // the folder itself may be what went stale
     Sleep(1);
   }
   if (fd < 0) return -1;
@@ -303,14 +308,15 @@ bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& ne
     const std::string name = folder.NameOf(target);
     if (folder.Holds(name, held)) {
       const std::string* exactSource = ExactHost(newFile);
-      return exactSource &&
-             RenameOver(folder.Fd(), folder.NameOf(*exactSource), name, held.st_dev);
+      if (!exactSource) return false;
+      const std::string source = folder.NameOf(*exactSource);
+      return RenameOver({folder.Fd(), source.c_str()}, {folder.Fd(), name.c_str()}, held.st_dev);
     }
   }
   const auto host = ToHost(path);
   const auto source = ToHost(newFile);
   if (!host || !source || !NamesFile(*host, held)) return false;
-  return RenameOver(AT_FDCWD, *source, *host, held.st_dev);
+  return RenameOver(InCall(*source), InCall(*host), held.st_dev);
 }
 
 intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {

@@ -1073,4 +1073,7 @@ void SyncFolderOf(const std::string& /*path*/) {}
 
 }  // namespace Native
 
+// Windows opens every name from its whole path; a call holds no folder.
+void ForgetCallFolders() {}
+
 }  // namespace Platform

@@ -182,6 +182,8 @@ std::string Ask(const std::string& name, const std::string& key, bool* vanished)
 // rebuild's lock stands. The answer then waits for the rebuild (up to the wait's bound) and
 // looks again, as it does when the name is back by the time the lock is looked at. A databank
 // missing with no lock standing costs a look at the lock and one at its exact name more.
+// No Platform::OneCall: an answer from the cache costs one look, which holding the folder
+// would only add to.
 std::string Query(const std::string& name, const std::string& key) {
   if (name.empty() || key.empty()) return {};
   bool vanished = false;

@@ -239,6 +239,7 @@ std::string OnOneLine(std::string text) {
 }
 
 bool TrySetValue(const std::string& name, const std::string& key, const std::string& value) {
+  const Platform::OneCall call;
   // A program that only looks changes no databank: not the start-up's write-back, not the
   // pulse's default, not the removal of an entry that has no value.
   if (Platform::LookOnly()) return false;
@@ -292,6 +293,7 @@ void SetValue(const std::string& name, const std::string& key, const std::string
 }
 
 bool TryRemoveEntry(const std::string& name, const std::string& key) {
+  const Platform::OneCall call;
   if (State().logging)
     Log::LogDatabankIO("Database " + name + " serial 0 RemoveEntry [" + key + "]");
   return TrySetValue(name, key, "");

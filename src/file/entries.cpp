@@ -49,6 +49,7 @@ std::string OpenLineEnd(const std::string& path, const Platform::File& appending
 }  // namespace
 
 bool WriteInterfaceEntry(std::string& path, const std::string& text) {
+  const Platform::OneCall call;
   if (Text::TrimView(text).empty() || Text::TrimView(path).empty()) return false;
   path = ResolveInterfacePath(path);
   if (!EntryTextProblem(text).empty()) return false;

@@ -117,6 +117,7 @@ void EndWritersTurn(WritersTurn& turn, const std::string& path) {
 namespace {
 
 bool Take(std::string& path, std::string& text, bool logRead) {
+  const Platform::OneCall call;
   text.clear();
   Platform::Randomize(Platform::Timer());
   path = ResolveInterfacePath(path);

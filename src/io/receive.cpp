@@ -52,6 +52,7 @@ void LogReceived(const std::string& result, const std::string& appName, int32_t 
 }  // namespace
 
 std::string ReceiveIOMessage(const std::string& appName, int32_t receiveType) {
+  const Platform::OneCall call;
   const Location location = LocationOf(appName, receiveType);
   std::string path = Data::Query(kRootDatabank, location.key);
   if (path.empty()) {

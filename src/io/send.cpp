@@ -2,6 +2,7 @@
 // line followed by a "DO " line (for the local system) or a "SENDTO [" line (for another
 // computer).
 
+#include "common/platform.h"
 #include "zav/data.h"
 #include "zav/file.h"
 #include "zav/io.h"
@@ -37,6 +38,7 @@ std::string MessageProblem(const std::string& source, const std::string& target,
 }
 
 bool SendIOMessage(std::string& source, const std::string& target, const std::string& text) {
+  const Platform::OneCall call;
   if (!MessageProblem(source, target, text).empty()) return false;
   if (source.empty()) source = kNoComputer;
   std::string path = Data::Query(kRootDatabank, ZAV::kMessageInputKey);
