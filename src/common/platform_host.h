@@ -1,11 +1,12 @@
 #pragma once
 
 // The host: everything the platform layer asks of the computer it runs on, as one interface
-// with a contract on each method. NativeHost is this computer's own (POSIX or Windows, as
-// built); a program may put another host in its place (UseHost) that wraps it: the tests do so
-// to make files fail, stop the file work at a given step, cut the power or fake the clock. The
-// layer's portable code reaches the host only through CurrentHost(). Paths are system paths
-// (Windows form) unless a method says otherwise. Not for use above the layer.
+// with a contract on each method. This computer's own is PosixHost or WindowsHost, as built,
+// each implementing it directly in its host files; a program may put another host in its place
+// (UseHost) that wraps it: the tests do so to make files fail, stop the file work at a given
+// step, cut the power or fake the clock. The layer's portable code reaches the host only
+// through CurrentHost(). Paths are system paths (Windows form) unless a method says otherwise.
+// Not for use above the layer.
 //
 // One failure convention for every method. None throws, and none leaves an error for its caller
 // to fetch (errno, GetLastError): what went wrong is in the answer or nowhere.
@@ -20,6 +21,7 @@
 //   that its caller could mend: it does what the host lets it, and what it could not do is
 //   lost to no promise of the library.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -197,74 +199,20 @@ class Host {
   virtual bool StartProgram(const std::string& commandLine, int32_t windowStyle) = 0;
 };
 
-// This computer's host; every method does what the host itself does.
-class NativeHost : public Host {
- public:
-  LocalTime Now() override;
-  double SecondsSinceMidnight() override;
-  int64_t SecondsSinceEpoch() override;
-  std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) override;
-  std::string GeneralDateTime(int64_t secondsSinceEpoch) override;
-  double MonotonicSeconds() override;
-  std::string ExecutablePath() override;
-  void Sleep(int milliseconds) override;
-  int64_t FileClockNow() override;
-  int64_t LocalStampMargin() override;
-  std::vector<Drive> ReadDrives() override;
-  std::string UseDriveFolder(char letter, const std::string& hostFolder) override;
-  FileSystemSeen FileSystemOf(const std::string& folder) override;
-  FileInfo Stat(const std::string& path) override;
-  bool PathTaken(const std::string& path) override;
-  bool ExactFileExists(const std::string& path) override;
-  std::string StoredName(const std::string& path) override;
-  std::string HostPath(const std::string& path) override;
-  std::string WindowsPath(const std::string& hostPath) override;
-  bool MakeFolder(const std::string& folder) override;
-  std::vector<std::string> FilesIn(const std::string& folder) override;
-  std::string FolderProblem(const std::string& folder) override;
-  std::string AccessProblem(const std::string& path, Access access) override;
-  Exposure ExposureOf(const std::string& path) override;
-  bool Rename(const std::string& from, const std::string& to,
-              const AboutToMove& aboutToMove) override;
-  bool Replace(const std::string& from, const std::string& to,
-               const AboutToMove& aboutToMove) override;
-  bool Delete(const std::string& path, const AboutToMove& aboutToMove) override;
-  intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override;
-  Answer DeleteLock(intptr_t handle, const std::string& path) override;
-  std::string ProcessOwner() override;
-  LockOwner OwnerState(const std::string& owner) override;
-  intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) override;
-  void Close(intptr_t handle) override;
-  int64_t Read(intptr_t handle, char* buffer, int64_t size) override;
-  bool Write(intptr_t handle, std::string_view bytes) override;
-  int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) override;
-  bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) override;
-  bool WriteAtEnd(intptr_t handle, std::string_view bytes) override;
-  int64_t LengthOf(intptr_t handle) override;
-  intptr_t Pin(intptr_t handle) override;
-  bool Sync(intptr_t handle) override;
-  void SyncFolderOf(const std::string& path) override;
-  Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) override;
-  bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override;
-  bool TakeAccess(intptr_t handle, intptr_t model) override;
-  bool TerminalSpeaksUtf8() override;
-  void Print(bool toErrors, const std::string& text) override;
-  std::vector<std::string> ProgramArguments(int argc, char** argv) override;
-  bool OutputIsTerminal() override;
-  std::string ReadStandardInput() override;
-  std::string GetEnv(const std::string& name) override;
-  void SetEnv(const std::string& name, const std::string& value) override;
-  bool IsSessionDefault(const std::string& name) override;
-  bool StartProgram(const std::string& commandLine, int32_t windowStyle) override;
-};
+// What both of this computer's hosts keep alike.
+// How long a write open waits for its turn on a file that other programs keep holding or
+// replacing (removals of interface-file entries, rebuilds) before it fails.
+inline constexpr std::chrono::seconds kWriterPatience{5};
+// Why a file whose name is a symbolic link is not written (AccessProblem).
+inline constexpr const char* kLinkRefused = "is a symbolic link; refusing to write through it";
 
 // The host the layer uses: the native one unless UseHost put another in its place.
 Host& CurrentHost();
 // Puts `host` in the place of the current one (nullptr: the native host again); the host must
 // outlive its use. What the layer remembers of the host (the program's path) is read anew.
 void UseHost(Host* host);
-// The native host, for a host that wraps it.
-NativeHost& TheNativeHost();
+// This computer's own host (PosixHost or WindowsHost, as built), for a host that wraps it.
+Host& TheNativeHost();
 // Forgets what the layer remembers of the host (platform_common.cpp).
 void ForgetHostFacts();
 

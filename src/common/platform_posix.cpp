@@ -1,5 +1,5 @@
-// The host calls of a POSIX host: the environment, programs, the clock, lock files, and the
-// reads, writes and syncs of open files.
+// PosixHost's environment, programs, clock and lock files, and the reads, writes and syncs of
+// open files.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_native.h"
 #include "common/platform_paths.h"
 #include "common/platform_posix.h"
 #include "zav/layout.h"
@@ -52,8 +51,6 @@ EnvState& State() {
 
 using namespace Posix;
 
-namespace Native {
-
 // ---- Environment and programs --------------------------------------------------------------
 
 namespace {
@@ -72,12 +69,12 @@ std::string SessionTemp() {
 
 }  // namespace
 
-bool IsSessionDefault(const std::string& name) {
+bool PosixHost::IsSessionDefault(const std::string& name) {
   return IsTempVariable(name) && !State().tempChosen && !std::getenv("TEMP") &&
          !std::getenv("TMP");
 }
 
-std::string GetEnv(const std::string& name) {
+std::string PosixHost::GetEnv(const std::string& name) {
   if (IsSessionDefault(name)) return SessionTemp();
   const char* value = std::getenv(name.c_str());
   if (!value) return {};
@@ -86,7 +83,7 @@ std::string GetEnv(const std::string& name) {
   return text;
 }
 
-void SetEnv(const std::string& name, const std::string& value) {
+void PosixHost::SetEnv(const std::string& name, const std::string& value) {
   if (IsTempVariable(name)) State().tempChosen = true;
   if (value.empty()) {
     unsetenv(name.c_str());
@@ -126,7 +123,7 @@ pid_t Spawn(const std::string& commandLine) {
 
 }  // namespace
 
-bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
+bool PosixHost::StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   const pid_t pid = Spawn(commandLine);
   if (pid == 0) return false;
   // Detached: nobody waits for the program, but its exit status is collected.
@@ -134,7 +131,7 @@ bool StartProgram(const std::string& commandLine, int32_t /*windowStyle*/) {
   return true;
 }
 
-std::string GeneralDateTime(int64_t secondsSinceEpoch) {
+std::string PosixHost::GeneralDateTime(int64_t secondsSinceEpoch) {
   const std::optional<LocalTime> t = LocalTimeAt(secondsSinceEpoch);
   if (!t) return {};
   char buffer[64];
@@ -143,7 +140,7 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch) {
   return buffer;
 }
 
-std::string ExecutablePath() {
+std::string PosixHost::ExecutablePath() {
   std::vector<char> buffer(4096);
   const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (n <= 0) return {};
@@ -152,24 +149,24 @@ std::string ExecutablePath() {
 
 // ---- Clock -------------------------------------------------------------------------------
 
-std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) {
+std::optional<LocalTime> PosixHost::LocalTimeAt(int64_t secondsSinceEpoch) {
   const time_t t = static_cast<time_t>(secondsSinceEpoch);
   struct tm tm {};
   if (!localtime_r(&t, &tm)) return std::nullopt;
   return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-LocalTime Now() { return LocalTimeAt(SecondsSinceEpoch()).value_or(LocalTime{}); }
+LocalTime PosixHost::Now() { return LocalTimeAt(SecondsSinceEpoch()).value_or(LocalTime{}); }
 
-int64_t SecondsSinceEpoch() { return static_cast<int64_t>(time(nullptr)); }
+int64_t PosixHost::SecondsSinceEpoch() { return static_cast<int64_t>(time(nullptr)); }
 
-double MonotonicSeconds() {
+double PosixHost::MonotonicSeconds() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
-double SecondsSinceMidnight() {
+double PosixHost::SecondsSinceMidnight() {
   struct timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   struct tm tm {};
@@ -179,28 +176,28 @@ double SecondsSinceMidnight() {
 
 // Local file systems stamp files from the kernel's coarse clock: once it has moved past a
 // file's stamp, any later change gets a later one.
-int64_t FileClockNow() {
+int64_t PosixHost::FileClockNow() {
   struct timespec ts;
   clock_gettime(CLOCK_REALTIME_COARSE, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
-const int64_t kLocalStampMargin = 0;
+int64_t PosixHost::LocalStampMargin() { return 0; }
 
-const bool kTerminalSpeaksUtf8 = true;
+bool PosixHost::TerminalSpeaksUtf8() { return true; }
 
-void Print(bool toErrors, const std::string& text) {
+void PosixHost::Print(bool toErrors, const std::string& text) {
   const std::string shown = Text::Utf8FromCodePage(text);
   std::fwrite(shown.data(), 1, shown.size(), toErrors ? stderr : stdout);
 }
 
 // The words as the caller passed them: a Linux terminal and scripts speak UTF-8.
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
+std::vector<std::string> PosixHost::ProgramArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
 }
 
-bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool PosixHost::OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
-std::string ReadStandardInput() {
+std::string PosixHost::ReadStandardInput() {
   std::string bytes;
   char piece[64 * 1024];
   for (;;) {
@@ -211,16 +208,21 @@ std::string ReadStandardInput() {
   }
 }
 
-void Sleep(int milliseconds) {
+void Posix::Pause(int milliseconds) {
   struct timespec ts {
     milliseconds / 1000, (milliseconds % 1000) * 1000000L
   };
   nanosleep(&ts, nullptr);
 }
 
+void PosixHost::Sleep(int milliseconds) { Pause(milliseconds); }
+
 // ---- Lock files ----------------------------------------------------------------------------
 
 namespace {
+
+// PosixHost::Write on a descriptor (defined below, with the writes).
+bool SequentialWrite(int fd, std::string_view bytes);
 
 // Writes `text` to a new file `made` of this process and links it to `target`: the link
 // fails when anything stands there, so the lock appears with its text or not at all. A file
@@ -240,7 +242,7 @@ int LinkedLock(const std::string& target, std::string_view text) {
   int fd = make();
   if (fd < 0 && errno == EEXIST && unmake()) fd = make();  // a dead namesake's
   if (fd < 0) return -1;
-  const bool written = Write(fd, text);
+  const bool written = SequentialWrite(fd, text);
   const int linked =
       written ? linkat(folder.Fd(), made.c_str(), folder.Fd(), lock.c_str(), 0) : -1;
   const int error = errno;
@@ -254,7 +256,7 @@ int LinkedLock(const std::string& target, std::string_view text) {
 
 }  // namespace
 
-intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
+intptr_t PosixHost::CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
   const std::string* exact = ExactHost(path);
   if (!exact) return -1;
   const std::string target = *exact;
@@ -283,7 +285,7 @@ intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& se
 
 // By name, once the name is seen to hold the very file: the lock's holder is the only writer
 // of a lock file, so no writer's hold needs to be waited for (as Delete does).
-Answer DeleteLock(intptr_t handle, const std::string& path) {
+Answer PosixHost::DeleteLock(intptr_t handle, const std::string& path) {
   struct stat held;
   if (!Posix::IdentityOf(static_cast<int>(handle), held)) return Answer::No;
   if (!DeviceKeepsIdentity(held.st_dev)) return Answer::Unknown;
@@ -336,13 +338,13 @@ std::string Boot() {
 
 }  // namespace
 
-std::string ProcessOwner() {
+std::string PosixHost::ProcessOwner() {
   const std::string self = std::to_string(getpid());
   const std::string start = StartOf(self);
   return "posix " + Computer() + " " + Boot() + " " + self + " " + (start.empty() ? "-" : start);
 }
 
-LockOwner OwnerState(const std::string& owner) {
+LockOwner PosixHost::OwnerState(const std::string& owner) {
   std::istringstream fields(owner);
   std::string kind, computer, boot, process, start;
   if (!(fields >> kind >> computer >> boot >> process >> start)) return LockOwner::Unknown;
@@ -362,9 +364,9 @@ LockOwner OwnerState(const std::string& owner) {
   return now == start ? LockOwner::Alive : LockOwner::Dead;
 }
 
-void Close(intptr_t handle) { close(static_cast<int>(handle)); }
+void PosixHost::Close(intptr_t handle) { close(static_cast<int>(handle)); }
 
-int64_t Read(intptr_t handle, char* buffer, int64_t size) {
+int64_t PosixHost::Read(intptr_t handle, char* buffer, int64_t size) {
   ssize_t n;
   do {
     n = read(static_cast<int>(handle), buffer, static_cast<size_t>(size));
@@ -432,14 +434,17 @@ int OpenAgain(intptr_t handle, int flags) {
   return open(self.c_str(), flags | O_CLOEXEC);
 }
 
-}  // namespace
-
-bool Write(intptr_t handle, std::string_view bytes) {
-  const int fd = static_cast<int>(handle);
+bool SequentialWrite(int fd, std::string_view bytes) {
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || !(flags & O_APPEND)) return WriteAll(fd, bytes);
   AppendTurn turn(fd);
   return WriteAll(fd, bytes);
+}
+
+}  // namespace
+
+bool PosixHost::Write(intptr_t handle, std::string_view bytes) {
+  return SequentialWrite(static_cast<int>(handle), bytes);
 }
 
 // An append goes through a handle opened for appending: a network file system's server learns
@@ -449,7 +454,7 @@ bool Write(intptr_t handle, std::string_view bytes) {
 // searched even when it has been renamed meanwhile. Sequential reading then goes on after the
 // bytes appended, as far as this computer saw the end: the appending handle's position tells
 // that without asking a network client's server for the length.
-bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
+bool PosixHost::WriteAtEnd(intptr_t handle, std::string_view bytes) {
   const int fd = OpenAgain(handle, O_WRONLY | O_APPEND);
   if (fd < 0) return false;
   bool written;
@@ -463,16 +468,16 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
   return written;
 }
 
-intptr_t Pin(intptr_t handle) { return OpenAgain(handle, O_RDONLY); }
+intptr_t PosixHost::Pin(intptr_t handle) { return OpenAgain(handle, O_RDONLY); }
 
-int64_t LengthOf(intptr_t handle) {
+int64_t PosixHost::LengthOf(intptr_t handle) {
   struct stat st;
   return fstat(static_cast<int>(handle), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
 // sshfs numbers its files by name on each computer: a file that another computer put in place
 // keeps the number here, so numbers tell nothing there.
-Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+Answer PosixHost::StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   named = {};
   struct stat held;
   if (!Posix::IdentityOf(static_cast<int>(handle), held)) return Answer::No;
@@ -487,7 +492,7 @@ Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
 // fdatasync carries the length with the data, which is all a reader needs; the file's times
 // may lag. File systems that keep nothing to sync (or cannot, as some network clients) say
 // so, and going on loses nothing that a sync would have kept.
-bool Sync(intptr_t handle) {
+bool PosixHost::Sync(intptr_t handle) {
   int rc;
   do {
     rc = fdatasync(static_cast<int>(handle));
@@ -495,7 +500,7 @@ bool Sync(intptr_t handle) {
   return rc == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS || errno == EROFS;
 }
 
-void SyncFolderOf(const std::string& path) {
+void PosixHost::SyncFolderOf(const std::string& path) {
   const auto host = ToHost(path);
   if (!host) return;
   const size_t slash = host->rfind('/');
@@ -509,7 +514,7 @@ void SyncFolderOf(const std::string& path) {
   close(fd);
 }
 
-int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
+int64_t PosixHost::ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
   ssize_t n;
   do {
     n = pread(static_cast<int>(handle), buffer, static_cast<size_t>(size), position);
@@ -517,7 +522,7 @@ int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
   return n < 0 ? -1 : n;
 }
 
-bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
+bool PosixHost::WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = pwrite(static_cast<int>(handle), bytes.data() + done, bytes.size() - done,
@@ -528,7 +533,5 @@ bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace Native
 
 }  // namespace Platform

@@ -1,15 +1,86 @@
 #pragma once
 
-// What the POSIX host files share: the mapping of Windows paths to host paths
-// (platform_posix_paths.cpp) and the one open that refuses anything but a normal file
-// (platform_posix_sharing.cpp). Not for use outside them.
+// PosixHost, this computer's host on POSIX (the contracts stand in platform_host.h), each
+// method in the host file of its job (platform_posix.cpp, platform_posix_paths.cpp,
+// platform_posix_sharing.cpp); and what those files share: the mapping of Windows paths to host
+// paths, the mounted file systems (platform_posix_mounts.cpp) and the one open of a normal
+// file. Only platform_host.cpp names PosixHost, and only the POSIX host files use the rest.
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/platform.h"
+#include "common/platform_host.h"
+
+namespace Platform {
+
+// This computer's host on a POSIX system.
+class PosixHost final : public Host {
+ public:
+  LocalTime Now() override;
+  double SecondsSinceMidnight() override;
+  int64_t SecondsSinceEpoch() override;
+  std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) override;
+  std::string GeneralDateTime(int64_t secondsSinceEpoch) override;
+  double MonotonicSeconds() override;
+  std::string ExecutablePath() override;
+  void Sleep(int milliseconds) override;
+  int64_t FileClockNow() override;
+  int64_t LocalStampMargin() override;
+  std::vector<Drive> ReadDrives() override;
+  std::string UseDriveFolder(char letter, const std::string& hostFolder) override;
+  FileSystemSeen FileSystemOf(const std::string& folder) override;
+  FileInfo Stat(const std::string& path) override;
+  bool PathTaken(const std::string& path) override;
+  bool ExactFileExists(const std::string& path) override;
+  std::string StoredName(const std::string& path) override;
+  std::string HostPath(const std::string& path) override;
+  std::string WindowsPath(const std::string& hostPath) override;
+  bool MakeFolder(const std::string& folder) override;
+  std::vector<std::string> FilesIn(const std::string& folder) override;
+  std::string FolderProblem(const std::string& folder) override;
+  std::string AccessProblem(const std::string& path, Access access) override;
+  Exposure ExposureOf(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to,
+              const AboutToMove& aboutToMove) override;
+  bool Replace(const std::string& from, const std::string& to,
+               const AboutToMove& aboutToMove) override;
+  bool Delete(const std::string& path, const AboutToMove& aboutToMove) override;
+  intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) override;
+  Answer DeleteLock(intptr_t handle, const std::string& path) override;
+  std::string ProcessOwner() override;
+  LockOwner OwnerState(const std::string& owner) override;
+  intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) override;
+  void Close(intptr_t handle) override;
+  int64_t Read(intptr_t handle, char* buffer, int64_t size) override;
+  bool Write(intptr_t handle, std::string_view bytes) override;
+  int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) override;
+  bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) override;
+  bool WriteAtEnd(intptr_t handle, std::string_view bytes) override;
+  int64_t LengthOf(intptr_t handle) override;
+  intptr_t Pin(intptr_t handle) override;
+  bool Sync(intptr_t handle) override;
+  void SyncFolderOf(const std::string& path) override;
+  Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) override;
+  bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) override;
+  bool TakeAccess(intptr_t handle, intptr_t model) override;
+  bool TerminalSpeaksUtf8() override;
+  void Print(bool toErrors, const std::string& text) override;
+  std::vector<std::string> ProgramArguments(int argc, char** argv) override;
+  bool OutputIsTerminal() override;
+  std::string ReadStandardInput() override;
+  std::string GetEnv(const std::string& name) override;
+  void SetEnv(const std::string& name, const std::string& value) override;
+  bool IsSessionDefault(const std::string& name) override;
+  bool StartProgram(const std::string& commandLine, int32_t windowStyle) override;
+};
+
+}  // namespace Platform
 
 namespace Platform::Posix {
 
@@ -93,9 +164,30 @@ class FolderHandle {
   std::string folder_;
 };
 
-}  // namespace Platform::Posix
-
-namespace Platform::Native {
 // open() of a normal file only (see platform_posix_sharing.cpp); -1 on failure.
 int OpenNormal(const std::string& host, int flags, struct stat& st);
-}  // namespace Platform::Native
+// Gives the processor away for at least this long: the host's Sleep, for the short waits of
+// the host files' own retries.
+void Pause(int milliseconds);
+
+// ---- Mounted file systems (platform_posix_mounts.cpp) ------------------------------------------
+// One mounted file system as the host lists it.
+struct MountSeen {
+  uint64_t device = 0;
+  std::string point, type, source, options, superOptions;
+  bool network = false;  // other computers may write its files
+};
+std::optional<MountSeen> MountOfDevice(uint64_t device);
+// Whether files of the device lie on a file system shared over a network (remembered).
+bool NetworkDevice(uint64_t device);
+// Whether a file keeps its number (and a new file put in its place gets another) on every
+// computer: not on sshfs, which numbers files by their names on each computer.
+bool KeepsIdentity(const MountSeen& mount);
+bool DeviceKeepsIdentity(uint64_t device);
+// Why a mounted network file system cannot keep the promise that nothing is lost (its client
+// caches what other computers change), with the options that would make it safe; empty when
+// it can, or when this computer does not show how it was mounted. Judged once per device.
+std::string MountProblem(const MountSeen& mount);
+std::string DeviceProblem(uint64_t device);
+
+}  // namespace Platform::Posix

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "common/platform_native.h"
+#include "common/platform_posix.h"
 
-namespace Platform::Native {
+namespace Platform::Posix {
 
 namespace {
 
@@ -250,4 +250,4 @@ bool DeviceKeepsIdentity(uint64_t device) { return FactsOf(device).keepsIdentity
 
 bool NetworkDevice(uint64_t device) { return FactsOf(device).network; }
 
-}  // namespace Platform::Native
+}  // namespace Platform::Posix

@@ -1,6 +1,6 @@
 // Windows paths on a POSIX host, as Wine presents them: drive letters map to host folders, "\"
 // and "/" both separate, names match without regard to case (exact name first, a folder scan
-// only on a miss); and the looks at files and folders that go by those paths.
+// only on a miss); and PosixHost's drives and looks at files and folders by those paths.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_native.h"
 #include "common/platform_paths.h"
 #include "common/platform_posix.h"
 #include "zav/text.h"
@@ -284,7 +283,7 @@ bool StatHost(const std::string& path, struct stat& st, bool& link) {
     if (LookAt(*exact, st, link)) return true;
     if (errno != ESTALE) break;
     ForgetCallFolders();  // the folder itself may be what went stale
-    Native::Sleep(1);
+    Pause(1);
   }
   if (!MissingName()) return false;
   const auto resolved = ResolveNoCase(path);
@@ -389,8 +388,8 @@ FileInfo InfoOf(const struct stat& st) {
   info.modified = st.st_mtime;
   info.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   info.modifiedNs = static_cast<int32_t>(st.st_mtim.tv_nsec);
-  info.remote = Native::NetworkDevice(st.st_dev);
-  if (!info.remote || Native::DeviceKeepsIdentity(st.st_dev)) {
+  info.remote = NetworkDevice(st.st_dev);
+  if (!info.remote || DeviceKeepsIdentity(st.st_dev)) {
     info.identity = (static_cast<uint64_t>(st.st_dev) << 40) ^ static_cast<uint64_t>(st.st_ino);
   }
   return info;
@@ -400,13 +399,11 @@ FileInfo InfoOf(const struct stat& st) {
 
 using namespace Posix;
 
-namespace Native {
-
 // ---- Files -------------------------------------------------------------------------------
 
-std::vector<Drive> ReadDrives() { return BuildDrives(); }
+std::vector<Drive> PosixHost::ReadDrives() { return BuildDrives(); }
 
-FileInfo Stat(const std::string& path) {
+FileInfo PosixHost::Stat(const std::string& path) {
   struct stat st;
   bool link = false;
   if (!StatHost(path, st, link) || !S_ISREG(st.st_mode)) return {};
@@ -415,7 +412,7 @@ FileInfo Stat(const std::string& path) {
   return info;
 }
 
-bool PathTaken(const std::string& path) {
+bool PosixHost::PathTaken(const std::string& path) {
   const auto host = ToHost(path);
   if (!host) return false;
   struct stat st;
@@ -423,7 +420,7 @@ bool PathTaken(const std::string& path) {
   return fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool ExactFileExists(const std::string& path) {
+bool PosixHost::ExactFileExists(const std::string& path) {
   const std::string* exact = ExactHost(path);
   struct stat st;
   return exact && IsNormalFile(*exact, st);
@@ -431,7 +428,7 @@ bool ExactFileExists(const std::string& path) {
 
 // A normal file under the exact name needs one look (a network folder walks the path for each);
 // a link there, or a name stored in another case, the looks of ToHost and IsNormalFile.
-std::string StoredName(const std::string& path) {
+std::string PosixHost::StoredName(const std::string& path) {
   const std::string* exact = ExactHost(path);
   if (!exact) return {};
   struct stat st;
@@ -441,9 +438,11 @@ std::string StoredName(const std::string& path) {
   return host->substr(host->rfind('/') + 1);
 }
 
-std::string HostPath(const std::string& path) { return ToHost(path).value_or(std::string()); }
+std::string PosixHost::HostPath(const std::string& path) {
+  return ToHost(path).value_or(std::string());
+}
 
-FileSystemSeen FileSystemOf(const std::string& folder) {
+FileSystemSeen PosixHost::FileSystemOf(const std::string& folder) {
   FileSystemSeen seen;
   const auto host = ToHost(folder);
   struct stat st;
@@ -461,14 +460,14 @@ FileSystemSeen FileSystemOf(const std::string& folder) {
   return seen;
 }
 
-std::string WindowsPath(const std::string& hostPath) {
+std::string PosixHost::WindowsPath(const std::string& hostPath) {
   if (!hostPath.empty() && hostPath[0] == '/') return WindowsForm(hostPath);
   return WindowsForm(CurrentFolder() + "/" + hostPath);
 }
 
 // ---- Drives and what stands in the way -------------------------------------------------------
 
-std::string UseDriveFolder(char letter, const std::string& hostFolder) {
+std::string PosixHost::UseDriveFolder(char letter, const std::string& hostFolder) {
   if (hostFolder.empty()) return "no folder given";
   const std::string folder = WithoutTrailingSlashes(
       hostFolder[0] == '/' ? hostFolder : CurrentFolder() + "/" + hostFolder);
@@ -478,7 +477,7 @@ std::string UseDriveFolder(char letter, const std::string& hostFolder) {
   return {};
 }
 
-bool MakeFolder(const std::string& folder) {
+bool PosixHost::MakeFolder(const std::string& folder) {
   const auto host = ToHost(folder);
   if (!host) return false;
   MakeFolders(*host);
@@ -501,7 +500,7 @@ DIR* OpenFolder(const std::string& host) {
 
 }  // namespace
 
-std::vector<std::string> FilesIn(const std::string& folder) {
+std::vector<std::string> PosixHost::FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   // The exact name first, without a look before: only a folder missing under it is looked for
   // in another case.
@@ -527,13 +526,13 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
-std::string FolderProblem(const std::string& folder) {
+std::string PosixHost::FolderProblem(const std::string& folder) {
   const auto host = ToHost(folder);
   if (!host) return "no such drive";
   return HostFolderProblem(*host);
 }
 
-std::string AccessProblem(const std::string& path, Access access) {
+std::string PosixHost::AccessProblem(const std::string& path, Access access) {
   const auto host = ToHost(path);
   if (!host) return "no such drive";
   struct stat st;
@@ -559,7 +558,7 @@ std::string AccessProblem(const std::string& path, Access access) {
   return access == Access::Read ? std::string() : DeviceProblem(st.st_dev);
 }
 
-Exposure ExposureOf(const std::string& path) {
+Exposure PosixHost::ExposureOf(const std::string& path) {
   Exposure seen;
   const auto host = ToHost(path);
   struct stat st;
@@ -571,7 +570,5 @@ Exposure ExposureOf(const std::string& path) {
   seen.ownersKeepNames = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
   return seen;
 }
-
-}  // namespace Native
 
 }  // namespace Platform

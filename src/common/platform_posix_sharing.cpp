@@ -1,6 +1,6 @@
-// Windows' sharing of files between programs, kept on a POSIX host with locks: no rename or
-// delete of a file that a writer holds, holds that keep writers out, and the opens that take
-// part in it.
+// Windows' sharing of files between programs, kept on a POSIX host with locks: PosixHost's
+// moves (no rename or delete of a file that a writer holds) and opens (holds that keep writers
+// out, writers that take part).
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_native.h"
 #include "common/platform_paths.h"
 #include "common/platform_posix.h"
 #include "zav/text.h"
@@ -110,11 +109,10 @@ bool RenameOver(At source, At target, dev_t device) {
 
 }  // namespace
 
-namespace Native {
-
 // A symbolic link is never moved into a file's place: whoever can write the folder could
 // point it at a file of the user's own, which would then be read and written as the shared one.
-bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
+bool PosixHost::Rename(const std::string& from, const std::string& to,
+                       const AboutToMove& aboutToMove) {
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
@@ -124,7 +122,8 @@ bool Rename(const std::string& from, const std::string& to, const AboutToMove& a
                            [&] { return RenameNoReplace(*source, *target); });
 }
 
-bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
+bool PosixHost::Replace(const std::string& from, const std::string& to,
+                        const AboutToMove& aboutToMove) {
   const auto source = ToHost(from);
   const auto target = ToHost(to);
   struct stat st;
@@ -137,7 +136,7 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
 
 // A symbolic link goes by itself (unlink removes the link, never what it points to): nobody
 // writes through one, so no writer holds it.
-bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
+bool PosixHost::Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = ToHost(path);
   if (!host) return false;
   struct stat st;
@@ -158,7 +157,7 @@ bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
 // `st` receives what the file opened is.
 // A network file system answers ESTALE when another computer replaced the file between this
 // computer's look at the name and the open: the name is looked up again, a few times.
-int OpenNormal(const std::string& host, int flags, struct stat& st) {
+int Posix::OpenNormal(const std::string& host, int flags, struct stat& st) {
   constexpr int kStaleTries = 50;
   int fd = -1;
   for (int tries = 0; tries < kStaleTries; ++tries) {
@@ -166,7 +165,7 @@ int OpenNormal(const std::string& host, int flags, struct stat& st) {
     fd = openat(at.dir, at.name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd >= 0 || errno != ESTALE) break;
     ForgetCallFolders();  // the folder itself may be what went stale
-    Sleep(1);
+    Pause(1);
   }
   if (fd < 0) return -1;
   if (!Posix::KnownAttributes(fd, st) || !S_ISREG(st.st_mode)) {
@@ -241,7 +240,7 @@ int OpenHold(const std::string& path, struct stat& opened) {
       return fd;  // a file system without locks: the hold is only a read, as it was
     }
     close(fd);
-    Sleep(1);
+    Pause(1);
   }
   return -1;
 }
@@ -279,7 +278,7 @@ int OpenMode(const std::string& path, File::Mode mode, int flags, bool creates,
 // fchown first: a change of group may clear the bits that fchmod then sets. A group the owner
 // may not give (not one of the user's) stays the user's own; file systems that keep no modes
 // of their own files (a FAT drive) have nothing to give.
-bool TakeAccess(intptr_t handle, intptr_t model) {
+bool PosixHost::TakeAccess(intptr_t handle, intptr_t model) {
   struct stat old, made;
   const int fd = static_cast<int>(handle);
   if (!Posix::KnownAttributes(static_cast<int>(model), old) ||
@@ -299,7 +298,7 @@ bool TakeAccess(intptr_t handle, intptr_t model) {
 // likely found so; a look for a name in another case costs a look at the folder.
 // The look at the name and the rename go through the folder's handle, as the new file lies
 // beside the held one: one walk of the path instead of three.
-bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
+bool PosixHost::ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
   struct stat held;
   if (!Posix::IdentityOf(static_cast<int>(handle), held)) return false;
   if (const std::string* exactPath = ExactHost(path)) {
@@ -319,7 +318,7 @@ bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& ne
   return RenameOver(InCall(*source), InCall(*host), held.st_dev);
 }
 
-intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
+intptr_t PosixHost::Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   int flags = 0;
   bool creates = false;
   switch (mode) {
@@ -368,7 +367,5 @@ intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   seen = InfoOf(opened);
   return fd;
 }
-
-}  // namespace Native
 
 }  // namespace Platform

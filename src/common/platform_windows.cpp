@@ -1,15 +1,12 @@
-// The platform layer on Windows: the ANSI Win32 API, so that names, attributes and drive
-// semantics are the real ones. The one addition is drive remapping: when ZAV_DRIVE_<LETTER>
-// names a folder, that drive stands for the folder (as `subst` would make it), so that a test
-// or a trial run never touches the machine's real C:\FileLoc.
+// WindowsHost, this computer's host on Windows: the ANSI Win32 API, so that names, attributes
+// and drive semantics are the real ones. The one addition is drive remapping: when
+// ZAV_DRIVE_<LETTER> names a folder, that drive stands for the folder (as `subst` would make
+// it), so that a test or a trial run never touches the machine's real C:\FileLoc.
 
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include <windows.h>
-#include <shellapi.h>
-// Win32 spells these as macros; the layer's own functions of the same names come first.
-#undef ReplaceFile
-#undef Yield
+
+#include "common/platform_windows.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -24,10 +21,14 @@
 #include <vector>
 
 #include "common/platform.h"
-#include "common/platform_native.h"
 #include "common/platform_paths.h"
 #include "zav/layout.h"
 #include "zav/text.h"
+
+// Last: <windows.h> spells ReplaceFile and Yield as macros, which would stand for the layer's
+// functions of those names in the headers above.
+#include <windows.h>
+#include <shellapi.h>
 
 namespace Platform {
 
@@ -203,13 +204,11 @@ FileInfo InfoOf(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, const FILETIME&
 
 }  // namespace
 
-namespace Native {
-
 // ---- Files -------------------------------------------------------------------------------
 
-std::vector<Drive> ReadDrives() { return RemappedDrives(); }
+std::vector<Drive> WindowsHost::ReadDrives() { return RemappedDrives(); }
 
-FileInfo Stat(const std::string& path) {
+FileInfo WindowsHost::Stat(const std::string& path) {
   FileInfo info;
   const std::string host = ToHost(path);
   WIN32_FIND_DATAA found;
@@ -223,7 +222,7 @@ FileInfo Stat(const std::string& path) {
   return info;
 }
 
-FileSystemSeen FileSystemOf(const std::string& folder) {
+FileSystemSeen WindowsHost::FileSystemOf(const std::string& folder) {
   FileSystemSeen seen;
   const std::string host = ToHost(folder);
   if (host.size() < 2) return seen;
@@ -238,22 +237,23 @@ FileSystemSeen FileSystemOf(const std::string& folder) {
   return seen;
 }
 
-bool PathTaken(const std::string& path) {
+bool WindowsHost::PathTaken(const std::string& path) {
   // The attributes of whatever stands there, a link itself rather than its target.
   return GetFileAttributesA(ToHost(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Windows matches names without regard to case by itself, at no extra cost.
-bool ExactFileExists(const std::string& path) { return Stat(path).exists; }
+bool WindowsHost::ExactFileExists(const std::string& path) { return Stat(path).exists; }
 
-std::string StoredName(const std::string& path) {
+std::string WindowsHost::StoredName(const std::string& path) {
   WIN32_FIND_DATAA found;
   if (!FindNormalFile(ToHost(path), found)) return {};
   return found.cFileName;
 }
 
 // A symbolic link is never moved into a file's place (see the POSIX host).
-bool Rename(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
+bool WindowsHost::Rename(const std::string& from, const std::string& to,
+                         const AboutToMove& aboutToMove) {
   const auto source = NormalHostFileItself(from);
   if (!source) return false;
   aboutToMove();
@@ -262,7 +262,8 @@ bool Rename(const std::string& from, const std::string& to, const AboutToMove& a
   return MoveFileExA(source->c_str(), ToHost(to).c_str(), 0) != 0;
 }
 
-bool Replace(const std::string& from, const std::string& to, const AboutToMove& aboutToMove) {
+bool WindowsHost::Replace(const std::string& from, const std::string& to,
+                          const AboutToMove& aboutToMove) {
   const auto source = NormalHostFileItself(from);
   if (!source) return false;
   aboutToMove();
@@ -277,7 +278,7 @@ bool Replace(const std::string& from, const std::string& to, const AboutToMove& 
 // nobody could take the lock again. The file therefore first moves aside to a name of this
 // process's own, which frees its name at once, and is deleted there. Where the move fails, the
 // plain delete is tried. Both act on a symbolic link itself, never on what it points to.
-bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
+bool WindowsHost::Delete(const std::string& path, const AboutToMove& aboutToMove) {
   const auto host = NormalHostFile(path);
   if (!host) return false;
   aboutToMove();
@@ -289,9 +290,9 @@ bool Delete(const std::string& path, const AboutToMove& aboutToMove) {
   return DeleteFileA(host->c_str()) != 0;
 }
 
-std::string HostPath(const std::string& path) { return ToHost(path); }
+std::string WindowsHost::HostPath(const std::string& path) { return ToHost(path); }
 
-std::string WindowsPath(const std::string& hostPath) {
+std::string WindowsHost::WindowsPath(const std::string& hostPath) {
   const DWORD size = GetFullPathNameA(hostPath.c_str(), 0, nullptr, nullptr);
   if (size == 0) return {};
   std::vector<char> buffer(size);
@@ -326,15 +327,15 @@ bool SessionTempOffDriveC(const std::string& name) {
 
 }  // namespace
 
-bool IsSessionDefault(const std::string& name) { return SessionTempOffDriveC(name); }
+bool WindowsHost::IsSessionDefault(const std::string& name) { return SessionTempOffDriveC(name); }
 
-std::string GetEnv(const std::string& name) {
+std::string WindowsHost::GetEnv(const std::string& name) {
   if (!SessionTempOffDriveC(name)) return WindowsForm(RawEnv(name));
   if (!LookOnly()) CreateDirectoryA(ToHost(kSessionTemp).c_str(), nullptr);
   return kSessionTemp;
 }
 
-void SetEnv(const std::string& name, const std::string& value) {
+void WindowsHost::SetEnv(const std::string& name, const std::string& value) {
   SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
 }
 
@@ -361,7 +362,7 @@ std::string FullPath(const std::string& path) {
 
 }  // namespace
 
-std::string UseDriveFolder(char letter, const std::string& hostFolder) {
+std::string WindowsHost::UseDriveFolder(char letter, const std::string& hostFolder) {
   std::string folder = FullPath(WithBackslashes(hostFolder));
   if (folder.empty()) return Reason(GetLastError());
   while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
@@ -371,11 +372,11 @@ std::string UseDriveFolder(char letter, const std::string& hostFolder) {
   return {};
 }
 
-bool MakeFolder(const std::string& folder) {
+bool WindowsHost::MakeFolder(const std::string& folder) {
   return MakeHostFolders(ToHost(WithBackslashes(folder)));
 }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
+std::vector<std::string> WindowsHost::FilesIn(const std::string& folder) {
   std::vector<std::string> names;
   std::string pattern = ToHost(folder);
   pattern += (pattern.empty() || pattern.back() == '\\' ? "" : "\\");
@@ -390,9 +391,11 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
-std::string FolderProblem(const std::string& folder) { return HostFolderProblem(ToHost(folder)); }
+std::string WindowsHost::FolderProblem(const std::string& folder) {
+  return HostFolderProblem(ToHost(folder));
+}
 
-std::string AccessProblem(const std::string& path, Access access) {
+std::string WindowsHost::AccessProblem(const std::string& path, Access access) {
   const std::string host = ToHost(path);
   const DWORD attributes = GetFileAttributesA(host.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -458,7 +461,7 @@ bool EveryoneWrites(const std::string& host) {
 }  // namespace
 
 // Windows keeps no sticky bit: a folder others may write lets them remove names too.
-Exposure ExposureOf(const std::string& path) {
+Exposure WindowsHost::ExposureOf(const std::string& path) {
   Exposure seen;
   const std::string host = ToHost(path);
   const DWORD attributes = GetFileAttributesA(host.c_str());
@@ -494,7 +497,7 @@ bool Spawn(const std::string& commandLine, int32_t windowStyle, PROCESS_INFORMAT
 
 }  // namespace
 
-bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
+bool WindowsHost::StartProgram(const std::string& commandLine, int32_t windowStyle) {
   PROCESS_INFORMATION process{};
   // Detached: nobody waits for it.
   if (!Spawn(commandLine, windowStyle, process)) return false;
@@ -504,19 +507,19 @@ bool StartProgram(const std::string& commandLine, int32_t windowStyle) {
 
 // ---- Clock -------------------------------------------------------------------------------
 
-LocalTime Now() {
+LocalTime WindowsHost::Now() {
   SYSTEMTIME t;
   GetLocalTime(&t);
   return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
 }
 
-double SecondsSinceMidnight() {
+double WindowsHost::SecondsSinceMidnight() {
   SYSTEMTIME t;
   GetLocalTime(&t);
   return t.wHour * 3600.0 + t.wMinute * 60.0 + t.wSecond + t.wMilliseconds / 1000.0;
 }
 
-int64_t SecondsSinceEpoch() { return FileClockNow() / 1000000000; }
+int64_t WindowsHost::SecondsSinceEpoch() { return FileClockNow() / 1000000000; }
 
 namespace {
 
@@ -537,13 +540,13 @@ std::optional<SYSTEMTIME> LocalSystemTime(int64_t secondsSinceEpoch) {
 
 }  // namespace
 
-std::optional<LocalTime> LocalTimeAt(int64_t secondsSinceEpoch) {
+std::optional<LocalTime> WindowsHost::LocalTimeAt(int64_t secondsSinceEpoch) {
   const std::optional<SYSTEMTIME> t = LocalSystemTime(secondsSinceEpoch);
   if (!t) return std::nullopt;
   return LocalTime{t->wYear, t->wMonth, t->wDay, t->wHour, t->wMinute, t->wSecond};
 }
 
-double MonotonicSeconds() {
+double WindowsHost::MonotonicSeconds() {
   LARGE_INTEGER count;
   LARGE_INTEGER perSecond;
   QueryPerformanceCounter(&count);
@@ -552,7 +555,7 @@ double MonotonicSeconds() {
 }
 
 // The user's short date and long time.
-std::string GeneralDateTime(int64_t secondsSinceEpoch) {
+std::string WindowsHost::GeneralDateTime(int64_t secondsSinceEpoch) {
   const std::optional<SYSTEMTIME> found = LocalSystemTime(secondsSinceEpoch);
   if (!found) return {};
   const SYSTEMTIME local = *found;
@@ -565,7 +568,7 @@ std::string GeneralDateTime(int64_t secondsSinceEpoch) {
   return std::string(date) + " " + clock;
 }
 
-std::string ExecutablePath() {
+std::string WindowsHost::ExecutablePath() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
     const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -577,15 +580,15 @@ std::string ExecutablePath() {
 
 // Files are stamped from the system time, which moves in ticks of about 16 ms (under Wine the
 // host's file system stamps them from its own coarse clock): a margin of a few ticks.
-int64_t FileClockNow() {
+int64_t WindowsHost::FileClockNow() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
   return (static_cast<int64_t>(ticks) - kSeconds1601To1970 * kTicksPerSecond) * 100;
 }
-const int64_t kLocalStampMargin = 50000000;
+int64_t WindowsHost::LocalStampMargin() { return 50000000; }
 
-const bool kTerminalSpeaksUtf8 = false;
+bool WindowsHost::TerminalSpeaksUtf8() { return false; }
 
 namespace {
 
@@ -603,7 +606,7 @@ std::string Utf8(const wchar_t* wide) {
 
 // The C runtime's argv holds the words in the ANSI code page, where a character that it lacks
 // has already become a look-alike or "?": the words are taken from the command line in UTF-16.
-std::vector<std::string> ProgramArguments(int, char**) {
+std::vector<std::string> WindowsHost::ProgramArguments(int, char**) {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> out;
@@ -613,13 +616,13 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 // A console has a mode; a pipe, a file or the null device has none.
-bool OutputIsTerminal() {
+bool WindowsHost::OutputIsTerminal() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
 // The stream in binary mode: text mode would turn CR LF into LF and end at the first Ctrl-Z.
-std::string ReadStandardInput() {
+std::string WindowsHost::ReadStandardInput() {
   _setmode(_fileno(stdin), _O_BINARY);
   std::string bytes;
   char piece[64 * 1024];
@@ -631,7 +634,7 @@ std::string ReadStandardInput() {
 // A console would read bytes in its output code page (850 or 437 unless changed, not the ANSI
 // one), and the C runtime of Wine in the ANSI one: a console is given the text in UTF-16, from
 // the files' own table. A pipe or a file gets the files' bytes.
-void Print(bool toErrors, const std::string& text) {
+void WindowsHost::Print(bool toErrors, const std::string& text) {
   FILE* stream = toErrors ? stderr : stdout;
   const HANDLE handle = GetStdHandle(toErrors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   DWORD mode = 0;
@@ -649,7 +652,9 @@ void Print(bool toErrors, const std::string& text) {
   }
 }
 
-void Sleep(int milliseconds) { ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0))); }
+void WindowsHost::Sleep(int milliseconds) {
+  ::Sleep(static_cast<DWORD>(std::max(milliseconds, 0)));
+}
 
 // ---- Raw files -----------------------------------------------------------------------------
 
@@ -808,7 +813,8 @@ bool AppendWhole(const std::string& host, std::string_view bytes);
 // then takes the free name. A writer may create the file in the moment between: the new
 // file's entries then go behind its entry, as a writer's entry during a move always did.
 // The held file is deleted when the hold closes, once its entries stand at the path.
-bool ReplaceHeld(intptr_t handle, const std::string& path, const std::string& newFile) {
+bool WindowsHost::ReplaceHeld(intptr_t handle, const std::string& path,
+                              const std::string& newFile) {
   const std::string host = ToHost(path);
   const std::string source = ToHost(newFile);
   const std::string aside = Layout::AsideName(source);
@@ -858,7 +864,7 @@ ULONGLONG Patience(File::Mode mode) {
 
 // Made exclusively and written through one handle, which stays open without sharing deletion:
 // no program on any computer of a Windows share deletes it while its holder lives.
-intptr_t CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
+intptr_t WindowsHost::CreateLock(const std::string& path, std::string_view text, FileInfo& seen) {
   const HANDLE file = CreateFileA(ToHost(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;
@@ -890,13 +896,13 @@ std::string StartOf(HANDLE process) {
 
 }  // namespace
 
-std::string ProcessOwner() {
+std::string WindowsHost::ProcessOwner() {
   const std::string start = StartOf(GetCurrentProcess());
   return "windows " + Computer() + " - " + std::to_string(GetCurrentProcessId()) + " " +
          (start.empty() ? "-" : start);
 }
 
-LockOwner OwnerState(const std::string& owner) {
+LockOwner WindowsHost::OwnerState(const std::string& owner) {
   std::istringstream fields(owner);
   std::string kind, computer, boot, number, start;
   if (!(fields >> kind >> computer >> boot >> number >> start) || kind != "windows" ||
@@ -921,7 +927,7 @@ LockOwner OwnerState(const std::string& owner) {
   return running && same ? LockOwner::Alive : LockOwner::Dead;
 }
 
-intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
+intptr_t WindowsHost::Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   DWORD access = GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   switch (mode) {
@@ -985,21 +991,21 @@ intptr_t Open(const std::string& path, File::Mode mode, FileInfo& seen) {
   return reinterpret_cast<intptr_t>(file);
 }
 
-void Close(intptr_t handle) { CloseHandle(AsHandle(handle)); }
+void WindowsHost::Close(intptr_t handle) { CloseHandle(AsHandle(handle)); }
 
-int64_t Read(intptr_t handle, char* buffer, int64_t size) {
+int64_t WindowsHost::Read(intptr_t handle, char* buffer, int64_t size) {
   const DWORD wanted = static_cast<DWORD>(std::clamp<int64_t>(size, 0, 1 << 30));
   DWORD got = 0;
   if (!ReadFile(AsHandle(handle), buffer, wanted, &got, nullptr)) return -1;
   return got;
 }
 
-bool Write(intptr_t handle, std::string_view bytes) {
+bool WindowsHost::Write(intptr_t handle, std::string_view bytes) {
   TakingTurns turn(AsHandle(handle));
   return WriteAll(AsHandle(handle), bytes, std::nullopt);
 }
 
-int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
+int64_t WindowsHost::ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
   if (position < 0) return -1;
   KeepPosition keep(AsHandle(handle));
   OVERLAPPED at = At(position);
@@ -1009,11 +1015,13 @@ int64_t ReadAt(intptr_t handle, int64_t position, char* buffer, int64_t size) {
   return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
-bool WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
+bool WindowsHost::WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
   if (position < 0) return false;
   KeepPosition keep(AsHandle(handle));
   return WriteAll(AsHandle(handle), bytes, position);
 }
+
+namespace {
 
 // Which file a handle has open: its volume and its number there (a share carries both).
 bool IdentityOf(HANDLE file, uint64_t& volume, uint64_t& index) {
@@ -1024,20 +1032,24 @@ bool IdentityOf(HANDLE file, uint64_t& volume, uint64_t& index) {
   return true;
 }
 
-// Windows would not put a new file in the place of one that another handle holds open.
-intptr_t Pin(intptr_t /*handle*/) { return -1; }
+}  // namespace
 
-int64_t LengthOf(intptr_t handle) {
+// Windows would not put a new file in the place of one that another handle holds open.
+intptr_t WindowsHost::Pin(intptr_t /*handle*/) { return -1; }
+
+int64_t WindowsHost::LengthOf(intptr_t handle) {
   LARGE_INTEGER size;
   return GetFileSizeEx(AsHandle(handle), &size) ? size.QuadPart : -1;
 }
 
 // Windows keeps a deleted name while the lock's own handle is open: the caller deletes it
 // after closing, by its text.
-Answer DeleteLock(intptr_t /*handle*/, const std::string& /*path*/) { return Answer::Unknown; }
+Answer WindowsHost::DeleteLock(intptr_t /*handle*/, const std::string& /*path*/) {
+  return Answer::Unknown;
+}
 
 // The look by identity tells no stamp: `named` stays empty, and the writer looks at the name.
-Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
+Answer WindowsHost::StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   named = {};
   uint64_t heldVolume, heldIndex, namedVolume, namedIndex;
   if (!IdentityOf(AsHandle(handle), heldVolume, heldIndex)) return Answer::Unknown;
@@ -1052,7 +1064,7 @@ Answer StillAt(intptr_t handle, const std::string& path, FileInfo& named) {
   return heldVolume == namedVolume && heldIndex == namedIndex ? Answer::Yes : Answer::No;
 }
 
-bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
+bool WindowsHost::WriteAtEnd(intptr_t handle, std::string_view bytes) {
   TakingTurns turn(AsHandle(handle));
   const bool written = WriteAll(AsHandle(handle), bytes, kEndOfFile);
   SetFilePointerEx(AsHandle(handle), LARGE_INTEGER{}, nullptr, FILE_END);  // as O_APPEND does
@@ -1060,18 +1072,16 @@ bool WriteAtEnd(intptr_t handle, std::string_view bytes) {
 }
 
 // A device that keeps nothing to flush (ERROR_INVALID_FUNCTION) loses nothing by going on.
-bool Sync(intptr_t handle) {
+bool WindowsHost::Sync(intptr_t handle) {
   return FlushFileBuffers(AsHandle(handle)) != 0 || GetLastError() == ERROR_INVALID_FUNCTION;
 }
 
 // A new file takes the access its folder passes on, as the file it replaces did.
-bool TakeAccess(intptr_t /*handle*/, intptr_t /*model*/) { return true; }
+bool WindowsHost::TakeAccess(intptr_t /*handle*/, intptr_t /*model*/) { return true; }
 
 // NTFS keeps a rename or a new name in its journal with the change; MoveFileEx is asked to
 // write through where a replace must be on the disk when it returns.
-void SyncFolderOf(const std::string& /*path*/) {}
-
-}  // namespace Native
+void WindowsHost::SyncFolderOf(const std::string& /*path*/) {}
 
 // Windows opens every name from its whole path; a call holds no folder.
 void ForgetCallFolders() {}

@@ -40,7 +40,7 @@ int64_t Length() { return Platform::Stat("C:\\Shared\\Bank").length; }
 TEST_F(OneCallTest, ACallKeepsItsFoldersUntilItEndsOrPauses) {
   MakeFolder("C:\\Shared");
   WriteBytes("C:\\Shared\\Bank", "short");
-  const int before = OpenHandles();
+  [[maybe_unused]] const int before = OpenHandles();
   {
     const Platform::OneCall call;
     EXPECT_EQ(Length(), 5);
