@@ -82,6 +82,8 @@ struct PosixFiles {
         return Handle(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
       case Platform::File::Mode::ReadWrite:
         return Handle(open(path.c_str(), O_RDWR));
+      case Platform::File::Mode::ReadAppend:
+        return Handle(open(path.c_str(), O_RDWR | O_APPEND));
       case Platform::File::Mode::CreateExclusive:
         return Handle(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
       case Platform::File::Mode::ReadHeld:

@@ -72,6 +72,9 @@ class File {
   // ReadWrite: its writes may go into a file that another program put out of the path's place
   // while this one opened it; its user looks afterwards (StillAt), as it must anyway for the
   // programs that do not see this program's hold (other computers, the other host kind).
+  // ReadAppend: ReadWrite for a write that most likely appends: the handle is made for
+  // appending from its open, which spares an append the second open that a network server
+  // needs to learn of it; a write in place then costs that open instead.
   // Every mode but Read refuses a symbolic link (on Windows a reparse point) at the file's
   // last name: whoever can write the folder could point it at a file of the user's own, and
   // its bytes would land in the shared folder or the user's file would be written.
@@ -80,6 +83,7 @@ class File {
     Append,
     CreateNew,
     ReadWrite,
+    ReadAppend,
     CreateExclusive,
     ReadHeld,
     Hold,

@@ -143,7 +143,8 @@ bool File::WriteBytesAt(int64_t position, std::string_view bytes) {
 }
 
 bool File::WriteAtEnd(std::string_view bytes) {
-  return IsOpen() && mode_ == Mode::ReadWrite && Written(CurrentHost().WriteAtEnd(handle_, bytes));
+  return IsOpen() && (mode_ == Mode::ReadWrite || mode_ == Mode::ReadAppend) &&
+         Written(CurrentHost().WriteAtEnd(handle_, bytes));
 }
 
 bool File::TakeAccessOf(const File& model) {

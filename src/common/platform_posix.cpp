@@ -455,6 +455,13 @@ bool PosixHost::Write(intptr_t handle, std::string_view bytes) {
 // bytes appended, as far as this computer saw the end: the appending handle's position tells
 // that without asking a network client's server for the length.
 bool PosixHost::WriteAtEnd(intptr_t handle, std::string_view bytes) {
+  // A handle made for appending at its open (File::Mode::ReadAppend) appends itself, and its
+  // position ends after the bytes appended.
+  const int flags = fcntl(static_cast<int>(handle), F_GETFL);
+  if (flags >= 0 && (flags & O_APPEND)) {
+    AppendTurn turn(static_cast<int>(handle));
+    return WriteAll(static_cast<int>(handle), bytes);
+  }
   const int fd = OpenAgain(handle, O_WRONLY | O_APPEND);
   if (fd < 0) return false;
   bool written;
@@ -522,16 +529,32 @@ int64_t PosixHost::ReadAt(intptr_t handle, int64_t position, char* buffer, int64
   return n < 0 ? -1 : n;
 }
 
-bool PosixHost::WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
+namespace {
+
+bool WriteAllAt(int fd, int64_t position, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = pwrite(static_cast<int>(handle), bytes.data() + done, bytes.size() - done,
+    const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done,
                              position + static_cast<int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+}  // namespace
+
+// A handle made for appending (File::Mode::ReadAppend) would append what pwrite gives it:
+// the very file is opened once more without O_APPEND for the write in place.
+bool PosixHost::WriteAt(intptr_t handle, int64_t position, std::string_view bytes) {
+  const int flags = fcntl(static_cast<int>(handle), F_GETFL);
+  if (flags < 0 || !(flags & O_APPEND)) return WriteAllAt(static_cast<int>(handle), position, bytes);
+  const int fd = OpenAgain(handle, O_WRONLY);
+  if (fd < 0) return false;
+  const bool written = WriteAllAt(fd, position, bytes);
+  close(fd);
+  return written;
 }
 
 }  // namespace Platform

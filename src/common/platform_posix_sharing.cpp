@@ -211,7 +211,10 @@ bool HoldForWriting(int fd, File::Mode mode, const std::string& host, const stru
     rc = flock(fd, LOCK_SH);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) return true;  // no locks on this file system
-  if (mode == File::Mode::CreateExclusive || mode == File::Mode::ReadWrite) return true;
+  if (mode == File::Mode::CreateExclusive || mode == File::Mode::ReadWrite ||
+      mode == File::Mode::ReadAppend) {
+    return true;
+  }
   return NamesFile(host, opened);
 }
 
@@ -338,6 +341,9 @@ intptr_t PosixHost::Open(const std::string& path, File::Mode mode, FileInfo& see
       break;
     case File::Mode::ReadWrite:
       flags = O_RDWR;
+      break;
+    case File::Mode::ReadAppend:
+      flags = O_RDWR | O_APPEND;
       break;
     case File::Mode::CreateExclusive:
       flags = O_WRONLY | O_CREAT | O_EXCL;

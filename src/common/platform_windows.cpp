@@ -853,7 +853,8 @@ namespace {
 // remove entry after entry from a busy file can take the turn from a writer many times in a
 // row. Other opens meet a sharing violation only for a moment, or for good.
 ULONGLONG Patience(File::Mode mode) {
-  const bool writes = mode == File::Mode::Append || mode == File::Mode::ReadWrite;
+  const bool writes = mode == File::Mode::Append || mode == File::Mode::ReadWrite ||
+                      mode == File::Mode::ReadAppend;
   return writes ? std::chrono::duration_cast<std::chrono::milliseconds>(kWriterPatience).count()
                 : kSharingPatienceMs;
 }
@@ -944,6 +945,7 @@ intptr_t WindowsHost::Open(const std::string& path, File::Mode mode, FileInfo& s
       disposition = CREATE_ALWAYS;
       break;
     case File::Mode::ReadWrite:
+    case File::Mode::ReadAppend:  // Windows appends at the end it finds, whatever the open
       access = GENERIC_READ | GENERIC_WRITE;
       break;
     case File::Mode::CreateExclusive:

@@ -185,16 +185,17 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
   // A missing file opens neither way; it is then created by the append, unless a dead
   // program's swap file holds it (then it comes back first, or the write is refused).
   bool heldUp = false;
-  Platform::File bank = OpenForSearch(name, path, heldUp);
+  const bool appends = LastWriteAppended(path);
+  Platform::File bank = OpenForSearch(name, path, heldUp, appends);
   if (!heldUp && !bank.IsOpen() && !Platform::Stat(path).exists) {
     heldUp = !AwaitMissingDatabank(name);
-    if (!heldUp) bank = OpenForSearch(name, path, heldUp);
+    if (!heldUp) bank = OpenForSearch(name, path, heldUp, appends);
   }
   // Told by what the open saw, so that a local write pays no look more.
   if (!heldUp && bank.Seen().remote && bank.Seen().identity == 0) {
     bank.Close();
     guard = TakeWritersLock(name, path);
-    bank = OpenForSearch(name, path, heldUp);
+    bank = OpenForSearch(name, path, heldUp, appends);
   }
   if (heldUp) {
     RefuseInPlace(out, name, path, key, value);
@@ -203,6 +204,7 @@ Placed WriteInPlace(Outcome& out, const std::string& name, const std::string& pa
   }
   const KeyLine line = FindKeyLine(bank, path, key);
   out.opened = bank.Seen();
+  RememberWriteWay(path, !line.found);
   if (line.found) {
     if (NeedsRebuild(line, value)) ReleaseWritersLock(guard, name);
     Overwrite(out, name, path, key, value, bank, line);

@@ -65,6 +65,8 @@ struct DataState {
   // The swap file that the last wait for a swap file gave up on: a living program held it
   // through the whole time-out. Taking the lock right after does not wait for it again.
   std::string heldSwap;
+  // The databank whose last write appended (LastWriteAppended); empty when none did.
+  std::string lastAppended;
 
   Ring<ValueSlot> readCache;
   Ring<ValueSlot> writeCache;

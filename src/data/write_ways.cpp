@@ -7,6 +7,7 @@
 #include "zav/text.h"
 #include "data/image.h"
 #include "data/scan.h"
+#include "data/state.h"
 #include "data/writing.h"
 #include "zav/layout.h"
 
@@ -14,8 +15,9 @@ namespace Data {
 
 namespace {
 
-Platform::File OpenBank(const std::string& path) {
-  Platform::File file(path, Platform::File::Mode::ReadWrite);
+Platform::File OpenBank(const std::string& path, bool appends) {
+  Platform::File file(path, appends ? Platform::File::Mode::ReadAppend
+                                    : Platform::File::Mode::ReadWrite);
   if (!file.IsOpen()) file = Platform::File(path, Platform::File::Mode::Read);
   return file;
 }
@@ -28,9 +30,21 @@ Platform::File OpenBank(const std::string& path) {
 // lost with it. The swap file stands until the new file is in place, so a handle opened while
 // it stands is let go and opened again once the rebuild is over. A rebuild that began after
 // the look finds this handle open and waits for it (see HoldDatabank).
-Platform::File OpenForSearch(const std::string& name, const std::string& path, bool& heldUp) {
+bool LastWriteAppended(const std::string& path) { return State().lastAppended == path; }
+
+void RememberWriteWay(const std::string& path, bool appended) {
+  std::string& last = State().lastAppended;
+  if (appended) {
+    last = path;
+  } else if (last == path) {
+    last.clear();
+  }
+}
+
+Platform::File OpenForSearch(const std::string& name, const std::string& path, bool& heldUp,
+                             bool appends) {
   heldUp = false;
-  Platform::File file = OpenBank(path);
+  Platform::File file = OpenBank(path, appends);
   Platform::Deadline deadline(Platform::WaitSeconds());
   while (file.IsOpen() && RebuildUnderWay(name)) {
     file.Close();
@@ -40,7 +54,7 @@ Platform::File OpenForSearch(const std::string& name, const std::string& path, b
       heldUp = true;
       return file;
     }
-    file = OpenBank(path);
+    file = OpenBank(path, appends);
   }
   return file;
 }

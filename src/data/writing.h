@@ -40,8 +40,16 @@ struct KeyLine {
 // value that fits is inscribed or a new entry appended through the same handle, or for reading
 // only when that is refused. Never while a rebuild of it is under way (see RebuildUnderWay):
 // the open waits for the rebuild to end. `heldUp`, and not open, when the wait gave up
-// (Platform::WaitFailure tells why): nothing may be written to the file then.
-Platform::File OpenForSearch(const std::string& name, const std::string& path, bool& heldUp);
+// (Platform::WaitFailure tells why): nothing may be written to the file then. `appends` tells
+// that the write most likely appends (Platform::File::Mode::ReadAppend).
+Platform::File OpenForSearch(const std::string& name, const std::string& path, bool& heldUp,
+                             bool appends = false);
+
+// Whether the last write of this process to the databank at `path` appended, and the memory of
+// how this one went: a program that appends new keys to a databank mostly goes on doing so,
+// one that sets the same keys again writes them in place.
+bool LastWriteAppended(const std::string& path);
+void RememberWriteWay(const std::string& path, bool appended);
 
 // Takes the lock of a rebuild of the databank at `path`: creates its swap file `swap` (as
 // AllocateSwap names it), waiting as AllocateSwap does while another program holds it. Not

@@ -144,6 +144,18 @@ TEST_F(SetValueTest, ValueThatFitsAgainIsInscribedExactly) {
   EXPECT_EQ(LogTexts("Database_IO.log").back(), " Bytes inscribed 3");
 }
 
+// After appends the databank opens for appending; a value written in place then still lands
+// in its place, and appends go on at the end, whatever way the write before went.
+TEST_F(SetValueTest, WritesInPlaceAndAtTheEndInAnyOrder) {
+  WriteBytes(kBank, "Flag=Yes\r\nPulse=1000\r\n");
+  const struct {
+    const char *key, *value;
+  } writes[] = {{"A", "1"}, {"B", "2"}, {"Flag", "No!"}, {"C", "3"}, {"Pulse", "2000"},
+                {"Pulse", "3000"}, {"D", "4"}, {"Flag", "Yes"}};
+  for (const auto& w : writes) Data::SetValue(kBank, w.key, w.value);
+  EXPECT_EQ(ReadBytes(kBank), "Flag=Yes\r\nPulse=3000\r\nA=1\r\nB=2\r\nC=3\r\nD=4\r\n");
+}
+
 TEST_F(SetValueTest, NothingHappensWithoutNameKeyOrUsablePath) {
   Data::ResetDatabankLog(false);
   const std::pair<const char*, const char*> calls[] = {
