@@ -158,8 +158,15 @@ class ReceiverDiesTest : public TwoProcessesTest {
   // Checks what a dead receiver left and gives the number of messages it took. What it left
   // beside the file (a Windows removal moves the file aside for a moment) is brought back
   // first, as the next receiver would: only what that leaves is the file's state.
-  int CheckWhatIsLeft(const std::string& when) {
+  int CheckWhatIsLeft(const std::string& step) {
     File::BringBackLeftovers(File::ResolveInterfacePath(queue));
+    // A fault names what stands beside the file after the bringing back, which tells a leftover
+    // that could not be brought back from a file cut short.
+    std::string when = step + " (left in C:\\Queue:";
+    for (const std::string& name : Platform::FilesIn("C:\\Queue")) when += " " + name;
+    when += "; in C:\\Temp:";
+    for (const std::string& name : Platform::FilesIn("C:\\Temp")) when += " " + name;
+    when += ")";
     const std::string left = ReadBytes(queue);
     int taken = 0;
     for (std::string rest = sent_; rest != left; ++taken) {
