@@ -166,10 +166,11 @@ Leftover FactsOf(Kind kind, const Looked& looked, Holder holder, int64_t now, do
 // - anything else: left.
 Recovery RecoveryOf(const Leftover& leftover);
 
-// How a leftover to restore goes back: moved into the place of its file when that is missing;
-// deleted when the file holds every entry it would give back (a swap file: SwapRestore; a
-// swap copy: the entries after its top entry); otherwise what the file lacks is appended to it
-// first, and then it is deleted.
+// How a swap file to restore goes back (the library's recovery and `zav doctor --fix` alike):
+// moved into the place of its databank when that is missing; deleted when the databank holds
+// every entry it would give back (SwapRestore); otherwise what the databank lacks is appended
+// to it first, and then it is deleted. (A swap copy goes back by the same steps, the entries
+// after its top entry weighed by the removal that brings it back.)
 enum class RestoreStep { kPutBack, kDiscard, kAppendLacking };
 RestoreStep RestoreStepOf(bool fileStands, bool fileLacksEntries);
 

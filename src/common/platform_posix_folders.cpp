@@ -47,19 +47,29 @@ int Hold(const std::string& folder, int fd) {
   return fd;
 }
 
-// The handle of `folder` for the call. A folder below one held already is opened from there,
-// which looks up only the names between them. Any other is opened from its parent, itself
+// The held folder nearest above `folder`; nullptr when none is held.
+const HeldFolder* NearestAbove(const std::string& folder) {
+  const HeldFolder* nearest = nullptr;
+  for (const HeldFolder& one : held) {
+    const bool above = one.fd >= 0 && folder.size() > one.folder.size() + 1 &&
+                       folder.compare(0, one.folder.size(), one.folder) == 0 &&
+                       folder[one.folder.size()] == '/';
+    if (above && (!nearest || one.folder.size() > nearest->folder.size())) nearest = &one;
+  }
+  return nearest;
+}
+
+// The handle of `folder` for the call. A folder below one held already is opened from the
+// nearest such, which looks up only the names between them. Any other is opened from its parent, itself
 // opened by its path and held: the same names looked up as by the whole path, and the
 // folder beside it or above it that the call names next (the temporary folder is often
 // either) costs no walk of its own.
 int HeldFolderOf(const std::string& folder, bool withParent = true) {
   if (const int fd = Held(folder); fd != -2) return fd;
-  for (const HeldFolder& one : held) {
-    if (one.fd >= 0 && folder.size() > one.folder.size() + 1 &&
-        folder.compare(0, one.folder.size(), one.folder) == 0 && folder[one.folder.size()] == '/') {
-      const std::string below = folder.substr(one.folder.size() + 1);
-      return Hold(folder, openat(one.fd, below.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    }
+  if (const HeldFolder* above = NearestAbove(folder)) {
+    const std::string below = folder.substr(above->folder.size() + 1);
+    const int fd = above->fd;
+    return Hold(folder, openat(fd, below.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   }
   const size_t slash = folder.rfind('/');
   if (withParent && slash != std::string::npos && slash > 0) {

@@ -142,12 +142,18 @@ bool PosixHost::Delete(const std::string& path, const AboutToMove& aboutToMove) 
   struct stat st;
   const At at = InCall(*host);
   if (fstatat(at.dir, at.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  // The name is taken afresh after `aboutToMove`, which may pause and so let the call's
+  // folders go: a handle looked up before it may stand for another file by then.
+  const auto unlinkName = [&] {
+    const At now = InCall(*host);
+    return unlinkat(now.dir, now.name, 0) == 0;
+  };
   if (S_ISLNK(st.st_mode)) {
     aboutToMove();
-    return unlinkat(at.dir, at.name, 0) == 0;
+    return unlinkName();
   }
   if (!S_ISREG(st.st_mode)) return false;
-  return UnlessWriterHolds(*host, aboutToMove, [&] { return unlinkat(at.dir, at.name, 0) == 0; });
+  return UnlessWriterHolds(*host, aboutToMove, unlinkName);
 }
 
 // ---- Raw files -----------------------------------------------------------------------------

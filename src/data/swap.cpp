@@ -85,28 +85,34 @@ Layout::SwapRestore RestoreAgainst(const std::string& path) {
 // that others wrote to since: every entry of the swap file whose key the databank lacks is
 // appended to it. Nothing the databank holds is replaced, and doing it twice adds nothing.
 // A symbolic link put in the swap file's place meanwhile is neither moved nor read.
+// The swap file's entries that the databank at `path` lacks (SwapRestore), as they stand in
+// it; false when the swap file cannot be read.
+bool MissingFrom(const std::string& path, const std::string& swap, std::string& missing) {
+  const Layout::SwapRestore restore = RestoreAgainst(path);
+  Platform::File file(swap, Platform::File::Mode::ReadToCopy);
+  if (!file.IsOpen()) return false;
+  Platform::LineReader reader(file);
+  std::string_view line;
+  int64_t offset;
+  while (reader.Next(line, offset)) {
+    if (restore.Restores(line)) (missing += line) += "\r\n";
+  }
+  return !file.ReadFailed();
+}
+
 bool RecoverSwap(const std::string& path, const std::string& swap) {
   const bool stands = Platform::Stat(path).exists;
-  if (Layout::RestoreStepOf(stands, true) == Layout::RestoreStep::kPutBack) {
-    return Platform::RenameWithoutLock(swap, path);
-  }
-  const Layout::SwapRestore restore = RestoreAgainst(path);
   std::string missing;
-  {
-    Platform::File file(swap, Platform::File::Mode::ReadToCopy);
-    if (!file.IsOpen()) return false;
-    Platform::LineReader reader(file);
-    std::string_view line;
-    int64_t offset;
-    while (reader.Next(line, offset)) {
-      if (restore.Restores(line)) (missing += line) += "\r\n";
-    }
-    if (file.ReadFailed()) return false;
-  }
-  // On the disk before the swap file, their only other copy, goes.
-  if (Layout::RestoreStepOf(stands, !missing.empty()) == Layout::RestoreStep::kAppendLacking &&
-      !Platform::AppendToFile(path, missing, true)) {
-    return false;
+  if (stands && !MissingFrom(path, swap, missing)) return false;
+  switch (Layout::RestoreStepOf(stands, !missing.empty())) {
+    case Layout::RestoreStep::kPutBack:
+      return Platform::RenameWithoutLock(swap, path);
+    case Layout::RestoreStep::kAppendLacking:
+      // On the disk before the swap file, their only other copy, goes.
+      if (!Platform::AppendToFile(path, missing, true)) return false;
+      break;
+    case Layout::RestoreStep::kDiscard:
+      break;
   }
   return Platform::DeleteWithoutLock(swap);
 }

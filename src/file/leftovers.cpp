@@ -98,10 +98,7 @@ std::string FreeName(const std::string& folder, const std::string& name, Layout:
 // `leftover`, of the kind `kind`, lies in `folder`, named for the file `name`.
 void BringBack(const std::string& path, const std::string& name, const std::string& leftover,
                const std::string& folder, Layout::Kind kind) {
-  if (Layout::RestoreStepOf(Platform::Stat(path).exists, true) == Layout::RestoreStep::kPutBack &&
-      Platform::RenameWithoutLock(leftover, path)) {
-    return;
-  }
+  if (!Platform::Stat(path).exists && Platform::RenameWithoutLock(leftover, path)) return;
   // Claimed under a new name of the same kind first, so that two programs never both bring it
   // back; one killed after the claim leaves a leftover that is found again.
   const std::string claimed = FreeName(folder, name, kind);
@@ -116,10 +113,7 @@ void BringBack(const std::string& path, const std::string& name, const std::stri
   const std::string lacking =
       Lacking(file, unfinished ? Layout::WithCrLfLineEnds(copy, mendedWhole) : rest);
   // On the disk before the leftover, their only other copy, goes.
-  if (Layout::RestoreStepOf(true, !lacking.empty()) == Layout::RestoreStep::kAppendLacking &&
-      !Platform::AppendToFile(path, lacking, true)) {
-    return;
-  }
+  if (!lacking.empty() && !Platform::AppendToFile(path, lacking, true)) return;
   Platform::DeleteWithoutLock(claimed);
 }
 

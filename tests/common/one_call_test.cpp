@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/platform.h"
+#include "hosts/testing.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,25 @@ TEST_F(OneCallTest, ACallKeepsItsFoldersUntilItEndsOrPauses) {
   const Platform::OneCall next;
   EXPECT_EQ(Length(), 3);
   EXPECT_TRUE(Platform::File("C:\\Shared\\Bank", Platform::File::Mode::Read).IsOpen());
+}
+
+// A pause inside a move (here while a delete waits to act) lets the call's folders go and
+// another look take their handles: the delete still removes the file it was given, not the
+// namesake in the folder looked at meanwhile.
+TEST_F(OneCallTest, APauseInsideAMoveNeverSendsItToAnotherFolder) {
+  MakeFolder("C:\\A");
+  MakeFolder("C:\\B");
+  WriteBytes("C:\\A\\x", "a");
+  WriteBytes("C:\\B\\x", "b");
+  const Platform::OneCall call;
+  EXPECT_TRUE(Platform::Stat("C:\\A\\x").exists);
+  Platform::Testing::BeforeNextMove("x", [] {
+    Platform::Yield(0);
+    EXPECT_TRUE(Platform::Stat("C:\\B\\x").exists);
+  });
+  EXPECT_TRUE(Platform::DeleteWithoutLock("C:\\A\\x"));
+  EXPECT_FALSE(HostExists("C:\\A\\x"));
+  EXPECT_EQ(ReadBytes("C:\\B\\x"), "b");
 }
 
 }  // namespace
